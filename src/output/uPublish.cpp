@@ -8,6 +8,7 @@
 #include "OwnThread.h"
 #include "Paths.h"
 #include "ShellOpen.h"
+#include "StorableNames.h"
 #include "Temporaries.h"
 #include "uDesign.h"
 #include "uGlobal.h"
@@ -17,7 +18,10 @@
 #include "uXMLUtils.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,8 +39,17 @@ QString CleanPath(const QString &path)
 
 void MakeFolder(const QString &folder)
 {
-    if (!QDir().mkpath(folder))
-        throw Exception(QStringLiteral("Cannot create folder \"%1\".").arg(folder));
+    if (QDir().mkpath(folder))
+        return;
+    // The system's reason, from the first missing part, which is the one that could not be made.
+    QString missing = CleanPath(folder);
+    for (QString parent = QFileInfo(missing).path(); parent != missing && !QFileInfo::exists(parent);
+         parent = QFileInfo(missing).path())
+        missing = parent;
+    const int error = ::mkdir(QFile::encodeName(missing).constData(), 0777) == 0 ? 0 : errno;
+    if (error == 0 && QDir().mkpath(folder))
+        return;
+    throw Exception(QStringLiteral("Cannot create folder \"%1\". %2").arg(folder, qt_error_string(error)));
 }
 
 } // namespace
@@ -107,6 +120,18 @@ void TPublisher::WriteOutput(int kind, const QString &outFolder, TPublishPathSet
     // cleaned as they are written.
     FCleaned.clear();
     RemoveLeftoverTemporaries(outFolder);
+    // Every name is put to the folder's drive before anything is written: a publish that cannot
+    // be whole leaves an earlier one as it was.
+    const bool hadFolder = QFileInfo(outFolder).isDir();
+    MakeFolder(outFolder);
+    FPublishedXml = MenuXmlFileBytes(FDesign.BuildMenuXml(false, true, true), FDesign.FDemoBlock, &FPublished.Document());
+    try {
+        CheckNamesStorable(outFolder, PublishedNames(kind));
+    } catch (...) {
+        if (!hadFolder)
+            QDir().rmdir(outFolder);
+        throw;
+    }
     CleanOnce(outFolder, MediaFolderName);
     try {
         WriteOutputFiles(kind, outFolder, paths);
@@ -142,8 +167,6 @@ void TPublisher::FinishBackgroundWrites()
 
 void TPublisher::WriteOutputFiles(int kind, const QString &outFolder, TPublishPathSetting &paths)
 {
-    // Made before the first write, as some writes run on threads of their own.
-    MakeFolder(outFolder);
     WriteDescription(outFolder, paths);
     CopyIfPresent(SafePathUnder(FPreview.WorkFolder(), FDesign.CurrentMenuFileName), outFolder + PublishedMovieName,
                   FileSync::Unsynced);
@@ -178,8 +201,6 @@ void TPublisher::WriteDescription(const QString &outFolder, TPublishPathSetting 
 {
     if (paths.UseLastPublishPath)
         paths.PublishPath = outFolder;
-    // Saved as the preview set saves into a folder, keeping what the closing copies read.
-    FPublishedXml = MenuXmlFileBytes(FDesign.BuildMenuXml(false, true, true), FDesign.FDemoBlock, &FPublished.Document());
     InBackground([outFolder, xml = FPublishedXml] { WriteMenuXmlFiles(outFolder, xml); });
     NoteWritten(outFolder + MenuXmlName);
     NoteWritten(outFolder + MenuXmlScriptName);
@@ -220,12 +241,43 @@ void TPublisher::CopyPublishExtras(const QString &outFolder, bool mainBody, bool
 
     // The description this publish has just written there, as it was written.
     FDesign.NoteLoadedMenuXml(FPublished.Document(), FPublishedXml);
+    for (const QString &name : PublishedMedia())
+        CopyPreviewFileTo(outFolder, name);
+}
+
+QStringList TPublisher::PublishedMedia() const
+{
     const TXMLUtils &description = FPublished;
-    CopyPreviewFileTo(outFolder, description.GetBackgroundSrc());
-    CopyPreviewFileTo(outFolder, description.GetSoundSrc());
-    CopyPreviewFileTo(outFolder, description.GetMainImgSrc());
+    QStringList names{description.GetBackgroundSrc(), description.GetSoundSrc(), description.GetMainImgSrc()};
     for (int number = 1; number <= 4; ++number)
-        CopyPreviewFileTo(outFolder, description.GetIconLinkImg(number));
+        names << description.GetIconLinkImg(number);
+    return names;
+}
+
+QStringList TPublisher::PublishedNames(int kind) const
+{
+    QStringList names{MenuXmlName, MenuXmlScriptName, PublishedMovieName, MediaFolderName};
+    switch (kind) {
+    case pkMenuOnly:
+        names << MenuPageFileName << ScriptFileName;
+        break;
+    case pkFramePages:
+        names << PageSiteFiles << MenuPageFileName << IndexPageName << ContentPageFileName;
+        break;
+    case pkNonFramePages:
+        names << PageSiteFiles << IndexPageName;
+        break;
+    default: // pkCdRom
+        names << ScriptFileName << MenuPageFileName << QStringLiteral("autorun.inf") << QStringLiteral("autorun.exe");
+        break;
+    }
+    // The media as CopyPreviewFileTo copies them: those the working folder holds.
+    for (const QString &name : PublishedMedia()) {
+        const QString source = name.isEmpty() ? QString() : SafePathUnder(FPreview.WorkFolder(), name);
+        if (!source.isEmpty() && QFileInfo(source).isFile())
+            names << SplitNameParts(name).join(QLatin1Char('/'));
+    }
+    return names;
 }
 
 void TPublisher::CopyPreviewFileTo(const QString &outFolder, const QString &name)
