@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Paths.h"
 #include "SingleInstance.h"
+#include "StorableNames.h"
 #include "Trans.h"
 #include "uExtensionRegister.h"
 #include "uPackages.h"
@@ -45,6 +46,14 @@ int ClaimSingleInstance(SingleInstanceLock &lock, std::FILE *err)
     if (err) {
         std::fprintf(err, "tolvanar: %s\n", lock.ErrorText().toLocal8Bit().constData());
         std::fflush(err);
+    }
+    // A program started from the desktop has no terminal to read: the reason is shown, the folder's
+    // own where nothing can be written there at all (read-only media, say).
+    try {
+        CheckNamesStorable(QFileInfo(lock.FileName()).absolutePath(), {});
+        throw Exception(lock.ErrorText());
+    } catch (...) {
+        ShowHandlerError(std::current_exception());
     }
     return 1;
 }

@@ -147,6 +147,28 @@ TEST_P(OnDrive, ASaveAndAnOpenWithTheProgramFolderThereKeepEveryFileOrSayWhy)
         EXPECT_EQ(unpacked.read(name), "bytes of " + name.toUtf8()) << name.toStdString();
 }
 
+// A disc, or a stick with its lock switch on.
+class OnReadOnlyMedia : public Publish {};
+
+TEST_F(OnReadOnlyMedia, ASaveSaysSoBeforeAnyQuestionAndAPublishGivesTheSystemsReason)
+{
+    ReadOnlyMedia disc;
+    SaveHost saveHost;
+    TProjects projects(design, preview, page, saveHost, prog.file("tolvanar.ini"));
+    saveHost.saveAnswer = disc.file("p.tvp");
+    ASSERT_TRUE(projects.a_SaveAsExecute());
+    if (const QString missing = disc.Freeze(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QByteArray saved = ReadFileBytes(disc.file("p.tvp"));
+
+    EXPECT_EQ(ExceptionText([&] { projects.a_SaveExecute(); }), LangMsg(130) + "\r\n" + disc.path().chopped(1));
+    EXPECT_TRUE(box.shown().isEmpty());
+    EXPECT_EQ(ReadFileBytes(disc.file("p.tvp")), saved);
+
+    EXPECT_EQ(ExceptionText([&] { publish("3=-1", disc.file("site")); }),
+              "Cannot create folder \"" + disc.file("site/") + "\". " + qt_error_string(EROFS));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sticks, OnDrive,
     ::testing::Values(
