@@ -177,3 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
         TDriveCase{Drive::Ntfs, {}, {"flashmenu/q?.jpg", "flashmenu/x\"y.jpg", "flashmenu/end.", "flashmenu/a:b.jpg"}},
         TDriveCase{Drive::Sshfs, {}, {}}),
     [](const ::testing::TestParamInfo<TDriveCase> &info) { return DriveName(info.param.drive).toStdString(); });
+
+// The kernel's own FAT32, mounted in the user-mode kernel by under-uml.sh (ctest -R KernelDrive):
+// it folds case, refuses the same characters as exFAT and drops a trailing dot.
+INSTANTIATE_TEST_SUITE_P(
+    Kernel, OnDrive,
+    ::testing::Values(TDriveCase{Drive::Fat32, {"flashmenu/Photo.JPG", "flashmenu/photo.jpg"},
+                                 {"flashmenu/q?.jpg", "flashmenu/x\"y.jpg", "flashmenu/end.", "flashmenu/a:b.jpg"}}),
+    [](const ::testing::TestParamInfo<TDriveCase> &info) { return DriveName(info.param.drive).toStdString(); });

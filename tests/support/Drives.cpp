@@ -134,12 +134,25 @@ QString DriveName(Drive drive)
     case Drive::ExFat: return QStringLiteral("ExFat");
     case Drive::Ntfs: return QStringLiteral("Ntfs");
     case Drive::Sshfs: return QStringLiteral("Sshfs");
+    case Drive::Fat32: return QStringLiteral("Fat32");
     }
     return QString();
 }
 
 MountedDrive::MountedDrive(Drive drive)
 {
+    if (drive == Drive::Fat32) {
+        const QString given = qEnvironmentVariable("TOLVANAR_KERNEL_DRIVE");
+        if (given.isEmpty()) {
+            m_missing = QStringLiteral("runs only inside the user-mode kernel (ctest -R KernelDrive)");
+            return;
+        }
+        m_given = std::make_unique<QTemporaryDir>(given + QStringLiteral("/test-XXXXXX"));
+        if (!m_given->isValid())
+            m_missing = QStringLiteral("no folder in %1: %2").arg(given, m_given->errorString());
+        m_mountPoint = m_given->path();
+        return;
+    }
     if (::geteuid() != 0)
         m_missing = QStringLiteral("mounting a file system needs root");
     else if (::access("/dev/fuse", R_OK | W_OK) != 0)
@@ -174,6 +187,7 @@ bool MountedDrive::Mount(Drive drive)
     case Drive::ExFat: return MountExFat();
     case Drive::Ntfs: return MountNtfs();
     case Drive::Sshfs: return MountSshfs();
+    case Drive::Fat32: break;
     }
     return false;
 }

@@ -9,8 +9,11 @@
 #include <memory>
 #include <vector>
 
-enum class Drive { ExFat, Ntfs, Sshfs };
-// "ExFat", "Ntfs", "Sshfs": for test names.
+// Fat32 is the kernel's own, which this machine's kernel may lack: it is mounted by
+// tests/output/under-uml.sh in the user-mode kernel, which runs the tests there and hands the folder
+// over in TOLVANAR_KERNEL_DRIVE.
+enum class Drive { ExFat, Ntfs, Sshfs, Fat32 };
+// "ExFat", "Ntfs", "Sshfs", "Fat32": for test names.
 QString DriveName(Drive drive);
 
 class MountedDrive {
@@ -42,6 +45,7 @@ private:
     void Unmount();
 
     QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_given; // in a folder mounted before the test
     QString m_mountPoint;
     QString m_missing;
     bool m_mounted = false;
