@@ -98,8 +98,12 @@ TUnstorableNames FindUnstorableNames(const QString &folder, const QStringList &n
     if (result.FolderError)
         return result;
 
+    // In the order of the names given.
+    QList<QList<int>> storedNames;
     QMap<QList<int>, QStringList> byStoredName;
     for (const QString &name : names) {
+        if (name.split(QLatin1Char('/'), Qt::SkipEmptyParts).isEmpty())
+            continue;
         QList<int> key;
         for (const QString &part : name.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
             const int at = storedAs.value(part, -1);
@@ -112,13 +116,17 @@ TUnstorableNames FindUnstorableNames(const QString &folder, const QStringList &n
         if (key.isEmpty()) {
             if (!result.Refused.contains(name))
                 result.Refused << name;
-        } else if (!byStoredName[key].contains(name)) {
-            byStoredName[key] << name;
+        } else {
+            if (!byStoredName.contains(key))
+                storedNames << key;
+            QStringList &group = byStoredName[key];
+            if (!group.contains(name))
+                group << name;
         }
     }
-    for (const QStringList &group : byStoredName)
-        if (group.size() > 1)
-            result.Folded << group;
+    for (const QList<int> &key : storedNames)
+        if (byStoredName[key].size() > 1)
+            result.Folded << byStoredName[key];
     return result;
 }
 

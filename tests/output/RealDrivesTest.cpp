@@ -1,4 +1,4 @@
-// Publish, save and open on the drives users keep their work on, each a real file system mounted
+// Publish, save, install and open on the drives users keep their work on, each a real file system mounted
 // for the test: an exFAT stick (folds case, refuses some characters), an NTFS stick as a desktop
 // mounts it (refuses what Windows cannot read) and an sshfs home (keeps every name).
 #include "Drives.h"
@@ -6,6 +6,7 @@
 #include "PublishFixture.h"
 #include "QtPrinting.h"
 #include "ZipArchive.h"
+#include "uPackages.h"
 #include "uProjects.h"
 
 #include <QDirIterator>
@@ -35,6 +36,11 @@ QMap<QString, QByteArray> FilesOf(const QString &folder)
     }
     return files;
 }
+
+class PackageHost : public IPackageHost {
+public:
+    QString ChooseOpenFile(const TFileDialogSetup &) override { return QString(); }
+};
 
 class SaveHost : public IProjectHost {
 public:
@@ -109,7 +115,7 @@ TEST_P(OnDrive, APublishOfNamesTheDriveCannotStoreWritesNothingAndSaysWhich)
     }
 }
 
-TEST_P(OnDrive, ASaveAndAnOpenWithTheProgramFolderThereKeepEveryFileOrSayWhy)
+TEST_P(OnDrive, WithTheProgramFolderThereASaveAnInstallAndAnOpenKeepEveryFileOrSayWhy)
 {
     // Saved from a program folder on a local disk, opened into one on the drive.
     NameOddMedia();
@@ -128,6 +134,32 @@ TEST_P(OnDrive, ASaveAndAnOpenWithTheProgramFolderThereKeepEveryFileOrSayWhy)
     QDir().mkpath(there + "MenuPreview/flashmenu");
     TMenuDesign remoteDesign{there};
     TPreviewSet remotePreview{remoteDesign, page, window};
+
+    // A package of two templates whose names differ only in case.
+    QFile::copy(ShippedDataDir() + "tolvanar.ini", there + "tolvanar.ini");
+    QList<RawMember> members;
+    for (const QByteArray id : {"tvmflt001", "TVMFLT001"}) {
+        members << RawMember{id + "/", ""};
+        for (const char *file : {"menu.swf", "menu.jpg", "menu_narrow.jpg", "template.xml", "template.jpg",
+                                 "background.jpg", "background_thumb.jpg"})
+            members << RawMember{id + "/" + file, id + " " + file};
+    }
+    MakeZipArchive(prog.file("two.tvm"), members);
+    PackageHost packageHost;
+    const QString refusedInstall =
+        ExceptionText([&] { TPackages(remoteDesign, packageHost).InstallPackage(prog.file("two.tvm")); });
+    const QString menus = "Templates/Horizontal/Menus/";
+    if (!GetParam().folded.isEmpty()) {
+        EXPECT_TRUE(refusedInstall.startsWith(LangMsg(127) + "\r\n" + there + "\r\n" + LangMsg(128) + " " + menus
+                                              + "tvmflt001.swf, " + menus + "TVMFLT001.swf\r\n"))
+            << refusedInstall.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(there + menus + "tvmflt001.swf"));
+    } else {
+        EXPECT_EQ(refusedInstall, "");
+        for (const char *id : {"tvmflt001", "TVMFLT001"})
+            EXPECT_EQ(ReadFileBytes(there + menus + id + ".swf"), QByteArray(id) + " menu.swf");
+    }
+
     TProjects remote(remoteDesign, remotePreview, page, saveHost, there + "tolvanar.ini");
     remote.WizardProjectFile = drive.file("both.tvp");
     const QString refusedOpen = ExceptionText([&] { remote.OpenProject(); });
