@@ -19,7 +19,8 @@ case $kind in
 fat32)
   command -v mkfs.vfat >/dev/null || skip "mkfs.vfat is not installed (dosfstools)"
   truncate -s 64M "$work/disk.img" && mkfs.vfat -F 32 "$work/disk.img" >/dev/null || skip "no FAT32 image"
-  setup="modprobe -d $work/modroot -a vfat nls_cp437 nls_iso8859-1 && mount -t vfat -o iocharset=utf8 /dev/ubda $work/mounted"
+  # Mounted as a desktop mounts a stick.
+  setup="modprobe -d $work/modroot -a vfat nls_cp437 nls_iso8859-1 && mount -t vfat -o shortname=mixed,utf8=1,showexec,flush /dev/ubda $work/mounted"
   ;;
 *) skip "no file system $kind here" ;;
 esac
