@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "ProgramPicture.h"
+#include "ReadableColours.h"
 #include "uBrowseFolderUtils.h"
 #include "uMsgDlg_ChkBox.h"
 #include "uSettings.h"
@@ -43,10 +44,7 @@ QWidget *colouredPanel(QWidget *parent, const QString &name, const QColor &colou
     auto *panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, colour);
-    panel->setPalette(pal);
+    SetPanelColour(panel, colour);
     return panel;
 }
 

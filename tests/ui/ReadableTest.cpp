@@ -1,0 +1,153 @@
+// The windows with colours of their own read in a light and in a dark theme: each text, measured in
+// the window's own picture against what is drawn behind it, stands at least 4.5:1 apart from it.
+#include "Messages.h"
+#include "ReadableColours.h"
+#include "TestSupport.h"
+#include "uAbout.h"
+#include "uWizard.h"
+#include "unitSecureReminder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dark colour scheme as a desktop theme hands it to every program.
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(0x35, 0x35, 0x35), text(0xEE, 0xEE, 0xEE), disabled(0x80, 0x80, 0x80);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2A));
+    p.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Light, QColor(0x5A, 0x5A, 0x5A));
+    p.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    p.setColor(QPalette::Mid, QColor(0x2C, 0x2C, 0x2C));
+    p.setColor(QPalette::Dark, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::Shadow, QColor(0x14, 0x14, 0x14));
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(0x5A, 0xA8, 0xF0));
+    p.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+// Where the control draws its text, in the window's coordinates.
+QRect TextArea(QWidget *control)
+{
+    QRect area = control->rect();
+    if (auto *label = qobject_cast<QLabel *>(control))
+        area = label->contentsRect();
+    else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool radio = qobject_cast<QRadioButton *>(control);
+        area = control->style()->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents,
+                                                &option, control);
+    }
+    return QRect(control->mapTo(control->window(), area.topLeft()), area.size());
+}
+
+// The text's contrast in the picture: the colour most of the area shows is what stands behind the
+// text, and the pixel standing farthest from it is the text's own colour.
+double DrawnContrast(const QImage &picture, const QRect &area)
+{
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect pixels = QRect((area.topLeft() * ratio), area.size() * ratio).intersected(picture.rect());
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    double farthest = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        farthest = std::max(farthest, ContrastRatio(QColor(it.key()), QColor(background)));
+    return farthest;
+}
+
+// Every shown, enabled text of the window that reads below 4.5:1, with what it measures.
+QStringList FaintTexts(QWidget *window)
+{
+    const QImage picture = window->grab().toImage();
+    QStringList faint;
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(control); label && label->pixmap().isNull())
+            text = label->text();
+        else if (qobject_cast<QRadioButton *>(control) || qobject_cast<QCheckBox *>(control))
+            text = static_cast<QAbstractButton *>(control)->text();
+        if (text.trimmed().isEmpty() || !control->isVisible() || !control->isEnabled())
+            continue;
+        const double contrast = DrawnContrast(picture, TextArea(control));
+        if (contrast < ReadableContrast)
+            faint << QStringLiteral("%1 \"%2\" at %3:1").arg(control->objectName(), text).arg(contrast, 0, 'f', 2);
+    }
+    return faint;
+}
+
+class EveryTheme : public testing::TestWithParam<bool> {
+protected:
+    TempFolder app;
+    ScriptedMessageBox boxes;
+    QPalette before;
+    void SetUp() override
+    {
+        SetDefaultTexts();
+        before = QApplication::palette();
+        // Set before the windows are made, as a theme is.
+        QApplication::setPalette(GetParam() ? DarkPalette() : QApplication::style()->standardPalette());
+    }
+    void TearDown() override { QApplication::setPalette(before); }
+
+    // The window's faint texts once it is on the screen, with each of its tab pages shown.
+    static QStringList Faint(QWidget &window)
+    {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QStringList faint;
+        const QList<QTabWidget *> tabs = window.findChildren<QTabWidget *>();
+        if (tabs.isEmpty())
+            return FaintTexts(&window);
+        for (int page = 0; page < tabs.first()->count(); ++page) {
+            tabs.first()->setCurrentIndex(page);
+            faint << FaintTexts(&window);
+        }
+        return faint;
+    }
+};
+
+} // namespace
+
+TEST_P(EveryTheme, TheWizardAboutAndReminderTextsReadOnWhatIsBehindThem)
+{
+    TfrmWizard wizard(app.path(), "English", {"/p/a.tvp"});
+    EXPECT_EQ(Faint(wizard).join("\n").toStdString(), "");
+    TfrmAbout about(app.path(), "English", {"Template A"});
+    EXPECT_EQ(Faint(about).join("\n").toStdString(), "");
+    TfrmSecureReminder reminder;
+    EXPECT_EQ(Faint(reminder).join("\n").toStdString(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LightAndDark, EveryTheme, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) { return info.param ? "Dark" : "Light"; });
