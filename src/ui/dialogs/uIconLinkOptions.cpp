@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -211,10 +212,16 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
 
+    // Everything above the buttons scrolls on a screen too low for it (a laptop at 200%).
+    auto *pnlBody = new QWidget(this);
+    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    auto *body = new QVBoxLayout(pnlBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(grbIconLinksColors);
+    body->addLayout(links);
+    body->addWidget(pnlIconLinkOptions);
     auto *form = new QVBoxLayout(this);
-    form->addWidget(grbIconLinksColors);
-    form->addLayout(links);
-    form->addWidget(pnlIconLinkOptions);
+    form->addWidget(ScrollingBody(pnlBody, this));
     form->addLayout(buttons);
 
     TranslateForm(this, QStringLiteral("frmIconLinkOptions"));
@@ -227,6 +234,13 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
 TfrmIconLinkOptions::~TfrmIconLinkOptions()
 {
     qApp->removeEventFilter(this);
+}
+
+void TfrmIconLinkOptions::showEvent(QShowEvent *event)
+{
+    // Sized once the links' captions are in: as a whole where the screen has room, else scrolling.
+    FitWindowToControls(this, QSize());
+    QDialog::showEvent(event);
 }
 
 void TfrmIconLinkOptions::SetFormFont()
