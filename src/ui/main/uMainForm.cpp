@@ -8,6 +8,7 @@
 #include "fra_FileEdit.h"
 #include "fra_MenuButtonShortList.h"
 #include "uMain.h"
+#include "ProgramPicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +103,7 @@ QIcon StdIcon(QStyle::StandardPixmap p)
 
 QPixmap DefaultHintPicture(bool vertical)
 {
-    QPixmap pm(vertical ? QSize(150, 26) : QSize(160, 44));
+    QPixmap pm = ScreenPixmap(vertical ? QSize(150, 26) : QSize(160, 44));
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);

@@ -210,7 +210,7 @@ void TfrmMain::ApplyHintPicture()
     LoadAppImage(imgMenuBarHint, FAppDir, name);
     // Sizes from the picture itself: the label's own size is whatever the previous layout squeezed
     // it to.
-    const QSize picture = imgMenuBarHint->pixmap().size();
+    const QSize picture = imgMenuBarHint->pixmap().deviceIndependentSize().toSize();
     SetAlignExtent(imgMenuBarHint, picture.height());
     SetAlignExtent(FHintPanel, FDesign.IsHorizontal() ? picture.width() : picture.height());
     LayoutVerticalMenuPanel();
@@ -442,7 +442,7 @@ void TfrmMain::LayoutVerticalMenuPanel()
 {
     if (FDesign.IsHorizontal())
         return;
-    const int pictureHeight = imgMenuBarHint->pixmap().height();
+    const int pictureHeight = imgMenuBarHint->pixmap().deviceIndependentSize().toSize().height();
     SetAlignExtent(FHintPanel, pictureHeight);
     panMenuButtons->setGeometry(panMenuButtons->x(), panMenuButtons->y(), panMenus->width() - 13,
                                 panMenus->height() - 20);
