@@ -5,12 +5,15 @@
 #include "TestSupport.h"
 #include "uAbout.h"
 #include "uWizard.h"
+#include "uIconLinkOptions.h"
+#include "uTextOptions.h"
 #include "unitSecureReminder.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QHash>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -63,9 +66,14 @@ QRect TextArea(QWidget *control)
     return QRect(control->mapTo(control->window(), area.topLeft()), area.size());
 }
 
-// The text's contrast in the picture: the colour most of the area shows is what stands behind the
-// text, and the pixel standing farthest from it is the text's own colour.
-double DrawnContrast(const QImage &picture, const QRect &area)
+// What the picture shows in the area: the colour most of it has, which stands behind the text, and
+// the contrast of the pixel standing farthest from it, the text's own colour.
+struct Drawn {
+    QColor background;
+    double contrast = 1;
+};
+
+Drawn DrawnIn(const QImage &picture, const QRect &area)
 {
     const qreal ratio = picture.devicePixelRatio();
     const QRect pixels = QRect((area.topLeft() * ratio), area.size() * ratio).intersected(picture.rect());
@@ -80,10 +88,10 @@ double DrawnContrast(const QImage &picture, const QRect &area)
             most = it.value();
             background = it.key();
         }
-    double farthest = 1;
+    Drawn drawn{QColor(background)};
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        farthest = std::max(farthest, ContrastRatio(QColor(it.key()), QColor(background)));
-    return farthest;
+        drawn.contrast = std::max(drawn.contrast, ContrastRatio(QColor(it.key()), drawn.background));
+    return drawn;
 }
 
 // Every shown, enabled text of the window that reads below 4.5:1, with what it measures.
@@ -99,7 +107,7 @@ QStringList FaintTexts(QWidget *window)
             text = static_cast<QAbstractButton *>(control)->text();
         if (text.trimmed().isEmpty() || !control->isVisible() || !control->isEnabled())
             continue;
-        const double contrast = DrawnContrast(picture, TextArea(control));
+        const double contrast = DrawnIn(picture, TextArea(control)).contrast;
         if (contrast < ReadableContrast)
             faint << QStringLiteral("%1 \"%2\" at %3:1").arg(control->objectName(), text).arg(contrast, 0, 'f', 2);
     }
@@ -147,6 +155,41 @@ TEST_P(EveryTheme, TheWizardAboutAndReminderTextsReadOnWhatIsBehindThem)
     EXPECT_EQ(Faint(about).join("\n").toStdString(), "");
     TfrmSecureReminder reminder;
     EXPECT_EQ(Faint(reminder).join("\n").toStdString(), "");
+}
+
+// The title's and the icon links' previews show the design's colours on the design's background,
+// white on dark blue here, whatever the window's own colours.
+TEST_P(EveryTheme, TheDesignsPreviewsShowItsColoursOnItsBackground)
+{
+    const QColor backdrop(0x1F, 0x3A, 0x5F);
+    const auto expectOnBackdrop = [&](QWidget *preview) {
+        const QImage picture = preview->window()->grab().toImage();
+        const Drawn drawn = DrawnIn(picture, QRect(preview->mapTo(preview->window(), QPoint(0, 0)), preview->size()));
+        EXPECT_EQ(drawn.background.name().toStdString(), backdrop.name().toStdString()) << preview->objectName().toStdString();
+        EXPECT_GE(drawn.contrast, ReadableContrast) << preview->objectName().toStdString();
+    };
+    TTextOptions title;
+    title.Text = "Your Company";
+    title.Font.Name = "DejaVu Sans";
+    title.Font.Size = 14;
+    title.Font.Color = 0xFFFFFF;
+    WhenShown<TfrmTextOptions>([&](TfrmTextOptions *d) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        expectOnBackdrop(d->pnlTextPreview);
+        d->btnCancel->click();
+    });
+    EditTextOptions(title, "Title", backdrop);
+
+    TXMLICONInfo links;
+    links.NormalColor = 0xFFFFFF;
+    links.ActiveColor = 0x00FFFF;  // yellow, in the platform's order
+    WhenShown<TfrmIconLinkOptions>([&](TfrmIconLinkOptions *d) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
+        expectOnBackdrop(d->stNormal);
+        expectOnBackdrop(d->stActive);
+        d->btnCancel->click();
+    });
+    EditIconLinks(app.path(), links, 1, nullptr, backdrop);
 }
 
 INSTANTIATE_TEST_SUITE_P(LightAndDark, EveryTheme, testing::Bool(),

@@ -434,9 +434,17 @@ bool TfrmIconLinkOptions::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent)
+bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent,
+                   const QColor &backdrop)
 {
     TfrmIconLinkOptions dialog(programFolder, parent);
+    // The links' colours as the page shows them: on the design's background.
+    if (backdrop.isValid())
+        for (QLabel *sample : {dialog.stNormal, dialog.stActive}) {
+            QPalette pal = sample->palette();
+            pal.setColor(QPalette::Window, backdrop);
+            sample->setPalette(pal);
+        }
     dialog.Start(info, selected);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -465,9 +473,10 @@ void CopyIconLinkFile(const QString &programFolder, const QString &name)
         CopyFileCompat(library, target);
 }
 
-bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent)
+bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent,
+                        const QColor &backdrop)
 {
-    if (!EditIconLinks(programFolder, info, selected, parent))
+    if (!EditIconLinks(programFolder, info, selected, parent, backdrop))
         return false;
     for (TIconLinkItem &item : info.Items)
         CopyIconLinkFile(programFolder, item.Img);
