@@ -2,6 +2,7 @@
 // screens, each dialog and gallery in both orientations, the galleries also in a language with
 // longer texts.
 #include "FitCheck.h"
+#include "FormControls.h"
 #include "GalleryFixture.h"
 #include "FontOptionsDialog.h"
 #include "GalleryTile.h"
@@ -340,13 +341,27 @@ TEST_F(EveryWindow, TheMoreButtonSetsTileShowsItsWholeCaptionInBothLayouts)
     check("Longer");
 }
 
+// A 1920 x 1080 laptop at 200% leaves 960 x 540 of the window's units: there, as on other small
+// screens, the panes below the preview keep the height they have in a window of the least designed
+// height (612) and scroll, and the bottom row stays in reach.
 TEST_F(EveryWindow, OnASmallScreenTheMainWindowFitsCentredWithItsBottomRowInReach)
 {
-    for (const QRect &area : {QRect(0, 0, 1366, 736), QRect(0, 0, 1024, 570), QRect(0, 30, 1024, 570)}) {
+    int designedPane = 0;
+    {
+        TfrmMain w(prog.path());
+        w.FitToScreen(QRect(QPoint(0, 0), QSize(812, 612).grownBy(WindowFrameRoom(&w))));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(w.height(), 612);
+        designedPane = w.pcMenuDesignEtc->height();
+    }
+    for (const QRect &area : {QRect(0, 0, 1366, 736), QRect(0, 0, 1024, 570), QRect(0, 30, 1024, 570),
+                              QRect(0, 0, 960, 540)}) {
         TfrmMain w(prog.path());
         w.FitToScreen(area);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_GE(w.pcMenuDesignEtc->height(), designedPane) << area.height();
         EXPECT_TRUE(area.contains(w.frameGeometry())) << fitcheck::RectText(w.frameGeometry()).toStdString();
         EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
         EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);

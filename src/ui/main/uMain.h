@@ -297,6 +297,7 @@ public:
                  *rbIconLinks = nullptr, *rbMusicOnOff = nullptr;
     TSplitterBar *Splitter = nullptr;
 
+    QScrollArea *scbCenter = nullptr;
     QFrame *pnlCenter = nullptr;
     QTabWidget *pcMain = nullptr;
     QWidget *tabFlashOptions = nullptr, *tabHTMLSettings = nullptr;
