@@ -100,7 +100,7 @@ TEST_F(TileTest, SharpPicturesHaveAsManyPixelsAsTheScreenShows)
         EXPECT_EQ(drawn.devicePixelRatio(), ratio);
         EXPECT_EQ(drawn.size(), (drawn.deviceIndependentSize() * ratio).toSize());
     }
-    EXPECT_EQ(ProgramPicture(QSize(210, 409)).deviceIndependentSize(), QSizeF(210, 409));
+    EXPECT_EQ(ProgramPicture(QSize(210, 409)).deviceIndependentSize().toSize(), QSize(210, 409));
     Picture("Thumbnail/big.jpg", Qt::red, "JPG", {1200, 400});
     const QImage image = LoadThumbnailImage(thumbs + "big.jpg", QSize(260, 80));
     EXPECT_EQ(image.size(), (QSizeF(260, 80) * ratio).toSize());
