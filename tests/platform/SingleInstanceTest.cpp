@@ -22,7 +22,8 @@ public:
         const QByteArray path = QFile::encodeName(file);
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+            // Only this user could have opened it, as the program makes it.
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
             const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
             (void)!::write(m_ready[1], &ok, 1);
             char c;
