@@ -72,15 +72,16 @@ InstanceLock SingleInstanceLock::Acquire()
         return InstanceLock::Acquired;
     m_error.clear();
     m_holder.clear();
+    // Opened anew at each try: a share shows what another machine wrote to a file only once it is.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    const QByteArray path = QFile::encodeName(m_fileName);
+    do
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    while (m_fd < 0 && errno == EINTR);
     if (m_fd < 0) {
-        const QByteArray path = QFile::encodeName(m_fileName);
-        do
-            m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0) {
-            m_error = QStringLiteral("cannot open the lock file %1: %2").arg(m_fileName, systemError(errno));
-            return InstanceLock::Failed;
-        }
+        m_error = QStringLiteral("cannot open the lock file %1: %2").arg(m_fileName, systemError(errno));
+        return InstanceLock::Failed;
     }
     struct stat st;
     if (::fstat(m_fd, &st) != 0) {

@@ -905,6 +905,61 @@ TEST_F(Projects, AnInstallKilledAnywhereIsUndoneByTheNextOpen)
     }
 }
 
+// A file system whose flock needs a writable descriptor (NFS), or that has no locks at all.
+class ProjectsWithFlockOf : public Projects, public ::testing::WithParamInterface<const char *> {
+protected:
+    QStringList Leftovers(const QString &folder) const
+    {
+        return QDir(folder).entryList({".tolvanar-*", "interrupted-copy-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+};
+
+TEST_P(ProjectsWithFlockOf, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoesNextTime)
+{
+    if (!InChildWithFlock(GetParam()))
+        return;
+    SaveProjectBesideTheSettings();
+    EXPECT_EQ(Leftovers(prog.file("Projects")), QStringList());
+    // Large enough that a save is caught with its temporaries standing.
+    prog.write("MenuPreview/flashmenu/bg.jpg", QByteArray(16 << 20, 'b'));
+    ASSERT_TRUE(KillMidway([&] { projects.a_SaveExecute(); }, [&] { return Leftovers(prog.file("Projects")).size() >= 2; }));
+    ASSERT_TRUE(projects.a_SaveExecute());
+    EXPECT_EQ(Leftovers(prog.file("Projects")), QStringList());
+
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
+    install(v1);
+    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    open();
+    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    EXPECT_EQ(Leftovers(prog.path()), QStringList());
+    EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ProjectsWithFlockOf, ::testing::Values("nfs", "none"));
+
+TEST_F(Projects, WhatAProgramOnAnotherMachineHoldsIsLeftAloneAndItsInstallHoldsInstallsBack)
+{
+    SaveProjectBesideTheSettings();
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    install(v1);
+    // A writer on another machine, whose lock this machine's flock does not reach.
+    const QByteArray record = "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=" + QByteArray::number(geteuid())
+                              + " host=desk-2\n";
+    const QString writer = ".tolvanar-tmp-1-1-abcdefgh";
+    prog.write("Projects/" + writer, record);
+    prog.write("Projects/" + writer + "-ijklmnop", "its temporary");
+    const QString backups = ".tolvanar-backup-1-1-abcdefgh-qrstuvwx";
+    prog.write(backups + "/lock", record);
+    prog.write(backups + "/journal", "0 old Templates%2FHorizontal%2FMenus%2Ftvmflt001.swf 1\n");
+    ASSERT_TRUE(projects.a_SaveExecute());
+    open();
+    EXPECT_EQ(prog.read("Projects/" + writer + "-ijklmnop"), "its temporary");
+    EXPECT_TRUE(prog.exists(backups + "/journal"));
+    EXPECT_TRUE(prog.read("Templates/Horizontal/Menus/tvmflt001.swf").startsWith("v1"));
+    EXPECT_TRUE(ExceptionText([&] { install(v1); }).startsWith("Another install or update is running"));
+}
+
 TEST_F(Projects, TheSaveQuestionBeforeDroppingAProject)
 {
     // Not modified: nothing is asked.

@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <csignal>
 #include <grp.h>
@@ -315,4 +316,29 @@ QStringList PlantedHarm(const QString &folder, const QString &privateFile)
             harm << file.filePath() + " holds the private file's bytes";
     }
     return harm;
+}
+
+bool InChildWithFlock(const char *fileSystem)
+{
+    if (qEnvironmentVariableIsSet("TOLVANAR_FLOCK"))
+        return true;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANAR_FLOCK"), QString::fromLatin1(fileSystem));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVANAR_FLOCK_SHIM));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                             QString::fromUtf8(test->name()))});
+    const bool ended = child.waitForFinished(300000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                && output.contains("[  PASSED  ] 1 test"))
+        << "with flock of " << fileSystem << ":\n"
+        << output.toStdString();
+    if (!ended)
+        child.kill();
+    return false;
 }
