@@ -1,6 +1,7 @@
 // Project files and the project commands: New from the gallery's preview set, Save and Save As,
 // Open, the Button Style hand-over, the save question, the caption and the recent-projects list.
 #include "QtPrinting.h"
+#include "Drives.h"
 #include "Errors.h"
 #include "IniFile.h"
 #include "Messages.h"
@@ -937,6 +938,45 @@ TEST_P(ProjectsWithFlockOf, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoes
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ProjectsWithFlockOf, ::testing::Values("nfs", "none"));
+
+TEST_F(Projects, OnAShareThatShowsEveryFileAsAnotherUsersTheProgramKnowsWhatItLeftAndLeavesNothing)
+{
+    MountedDrive share(Drive::Sshfs);
+    SaveProjectBesideTheSettings();
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
+    // The program folder moves onto the share, every file of which shows as nobody's.
+    if (share.Missing().isEmpty())
+        CopyTree(prog.path(), share.path());
+    const QString shown = share.Missing().isEmpty() ? share.MountAgain("uid=65534,cache=no") : QString();
+    if (shown.isEmpty())
+        GTEST_SKIP() << qPrintable(share.Missing());
+    const QByteArray folder = QFile::encodeName(prog.path());
+    ASSERT_EQ(mount(QFile::encodeName(shown).constData(), folder.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    const auto unmount = qScopeGuard([&] { umount2(folder.constData(), MNT_DETACH); });
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(prog.file("tolvanar.ini")).constData(), &st), 0);
+    ASSERT_EQ(st.st_uid, 65534u);
+    const auto leftovers = [&](const QString &in) {
+        return QDir(in).entryList({".tolvanar-*", ".fuse_hidden*", "interrupted-copy-*"},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+
+    install(v1);
+    EXPECT_EQ(leftovers(prog.path()), QStringList());
+    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    open();
+    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    install(v2);
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{"v2"});
+    EXPECT_EQ(leftovers(prog.path()), QStringList());
+
+    prog.write("MenuPreview/flashmenu/bg.jpg", QByteArray(8 << 20, 'b'));
+    ASSERT_TRUE(KillMidway([&] { projects.a_SaveExecute(); }, [&] { return leftovers(prog.file("Projects")).size() >= 2; }));
+    ASSERT_TRUE(projects.a_SaveExecute());
+    EXPECT_EQ(leftovers(prog.file("Projects")), QStringList());
+    EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
+}
 
 TEST_F(Projects, WhatAProgramOnAnotherMachineHoldsIsLeftAloneAndItsInstallHoldsInstallsBack)
 {
