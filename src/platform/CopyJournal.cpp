@@ -539,6 +539,8 @@ struct TBackupFolder {
 // with open files, and keeps a file unlinked while open in its place.
 void CloseBackupFolder(TBackupFolder &backups)
 {
+    if (backups.Lock.valid())
+        LockFile::WriteRecord(backups.Lock.get(), true);
     backups.Journal.reset();
     backups.Lock.reset();
     backups.Folder.reset();

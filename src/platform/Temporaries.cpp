@@ -174,9 +174,10 @@ struct TRecord {
     qint64 Uid = -1;
 };
 
-QByteArray OwnRecordText()
+// This process's record, or with released one that says the lock is this user's and held by nobody.
+QByteArray OwnRecordText(bool released = false)
 {
-    const QList<QByteArray> tag = OwnProcessTag().split('-');
+    const QList<QByteArray> tag = released ? QList<QByteArray>{"0", "0"} : OwnProcessTag().split('-');
     return "tolvanar-lock machine=" + ThisMachine() + " boot=" + ThisBoot() + " pid=" + tag[0] + " start=" + tag[1]
            + " uid=" + QByteArray::number(::geteuid()) + " host=" + HostName() + '\n';
 }
@@ -214,7 +215,7 @@ TRecord ReadRecord(int fd)
         else if (key == "host")
             record.Host = QByteArray::fromPercentEncoding(value);
     }
-    record.Valid = pidOk && uidOk && record.Pid > 0 && !record.Machine.isEmpty();
+    record.Valid = pidOk && uidOk && record.Pid >= 0 && !record.Machine.isEmpty();
     return record;
 }
 
@@ -224,6 +225,8 @@ RecordSays Judge(const TRecord &record)
 {
     if (!record.Valid)
         return RecordSays::Nothing;
+    if (record.Pid == 0)
+        return RecordSays::Ended;
     if (record.Machine != ThisMachine())
         return RecordSays::RunsElsewhere;
     if (record.Boot != ThisBoot())
@@ -268,9 +271,9 @@ bool IsResourceError(int error)
     return error == EMFILE || error == ENFILE || error == ENOMEM || error == EINTR || error == ENOBUFS;
 }
 
-bool LockFile::WriteRecord(int fd)
+bool LockFile::WriteRecord(int fd, bool released)
 {
-    const QByteArray text = OwnRecordText();
+    const QByteArray text = OwnRecordText(released);
     if (::ftruncate(fd, 0) != 0)
         return false;
     ssize_t n;

@@ -39,8 +39,10 @@ TState Test(int folderFd, const QByteArray &name);
 // Whether an open lock file's record names a process that still runs: "" when none does (or it
 // holds no record), else the machine's name (this machine's own when it runs here).
 QString LiveHolder(int fd, bool *here);
-// Writes this process's record into an open lock file, in place of what it held.
-bool WriteRecord(int fd);
+// Writes this process's record into an open lock file, in place of what it held; released, one that
+// keeps the lock file known as this user's but held by nobody, for a lock given up while its
+// folder stays (where flock is missing, or this process would otherwise be taken for its holder).
+bool WriteRecord(int fd, bool released = false);
 // Whether an open lock file's record is this process's.
 bool IsOwnRecord(int fd);
 } // namespace LockFile

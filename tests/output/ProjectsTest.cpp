@@ -601,6 +601,8 @@ TEST_F(Projects, WhatAnOpenFindsInTheProgramFolderIsBelievedOnlyAsFarAsAnInstall
         ASSERT_TRUE(QFile::link(outside.file("private.txt"), prog.file(prefix + "lines/1")));
         prog.write(prefix + "lines/2", "planted");
     }
+    // A folder of the user's that only has the name of one.
+    prog.write(".tolvanar-backup-" + dead + "mine/photo.jpg", "the user's photo");
     // An open that hangs over them ends here, as a failure.
     alarm(120);
     host.openAnswers.push_back(prog.file("Projects/p.tvp"));
@@ -616,6 +618,12 @@ TEST_F(Projects, WhatAnOpenFindsInTheProgramFolderIsBelievedOnlyAsFarAsAnInstall
     ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
     EXPECT_EQ(said[0].count("set aside unread"), 3);
     EXPECT_EQ(said[0].count("could not be wholly undone"), 1);
+    EXPECT_EQ(said[0].count("but no journal"), 1);
+    QStringList photos;
+    for (const QString &kept : QDir(prog.path()).entryList({"interrupted-copy-*"}, QDir::Dirs))
+        if (prog.exists(kept + "/photo.jpg"))
+            photos << prog.read(kept + "/photo.jpg");
+    EXPECT_EQ(photos, QStringList{"the user's photo"});
     host.openAnswers.push_back(prog.file("Projects/p.tvp"));
     projects.a_LoadSWFExecute();
     EXPECT_EQ(box.texts(), said);
