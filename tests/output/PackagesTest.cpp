@@ -598,9 +598,9 @@ TEST_F(Packages, OutOfDescriptorsAnInstallIsWholeOrUndoneAndNothingIsSetAside)
     const QString v1 = version('1'), v2 = version('2');
     const auto versions = [&] {
         QSet<char> found;
-        for (const QString &file : {"Menus/tvmflt001.swf", "Menus/Thumbnail/tvmflt001.jpg", "Template/tvmflt001.xml",
-                                    "BGround/tvmflt001.jpg", "BGround/Thumbnail/tvmflt001.jpg"})
-            found.insert(ReadFileBytes(prog() + "Templates/Horizontal/" + file).left(1).at(0));
+        for (const char *file : {"Menus/tvmflt001.swf", "Menus/Thumbnail/tvmflt001.jpg", "Template/tvmflt001.xml",
+                                 "BGround/tvmflt001.jpg", "BGround/Thumbnail/tvmflt001.jpg"})
+            found.insert(ReadFileBytes(prog() + "Templates/Horizontal/" + QString::fromLatin1(file)).left(1).at(0));
         return found;
     };
     ASSERT_TRUE(install(v1));

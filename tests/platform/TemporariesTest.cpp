@@ -3,7 +3,6 @@
 #include "TestSupport.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,10 +24,12 @@ TEST(Leftovers, AnotherUsersEntriesInAStickyFolderCostOneLookEach)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root acts as another user";
+    if (!InChildWithFlock("local"))
+        return;
     TempFolder sticky;
     ASSERT_EQ(chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
     // Each the lock of a writer of its own, readable to all, so that nothing turns them away but their owner.
-    constexpr int Planted = 100000;
+    constexpr int Planted = 20000;
     const OtherUser planter([&] {
         for (int i = 0; i < Planted; ++i) {
             const QByteArray name = QFile::encodeName(sticky.path()) + ".tolvanar-tmp-" + QByteArray::number(i) + "-1-abcdefgh";
@@ -40,27 +41,10 @@ TEST(Leftovers, AnotherUsersEntriesInAStickyFolderCostOneLookEach)
         return true;
     });
     ASSERT_TRUE(planter.Ready());
-    const auto fastest = [](const std::function<void()> &work) {
-        qint64 best = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            QElapsedTimer timer;
-            timer.start();
-            work();
-            best = std::min(best, timer.nsecsElapsed());
-        }
-        return best;
-    };
-    // The least a clean-up does: list the folder and look at each entry once.
-    const qint64 looked = fastest([&] {
-        const int fd = ::open(QFile::encodeName(sticky.path()).constData(), O_RDONLY | O_DIRECTORY);
-        DIR *dir = fdopendir(fd);
-        struct stat st;
-        while (const dirent *e = readdir(dir))
-            fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW);
-        closedir(dir);
-    });
-    const qint64 cleaned = fastest([&] { RemoveLeftoverTemporaries(sticky.path()); });
-    EXPECT_LT(cleaned, 2 * looked + 20'000'000) << looked;
+    const long opened = FilesOpenedInChild(), looked = FilesLookedAtInChild();
+    RemoveLeftoverTemporaries(sticky.path());
+    EXPECT_LE(FilesOpenedInChild() - opened, 2);
+    EXPECT_LE(FilesLookedAtInChild() - looked, Planted + 2);
     EXPECT_EQ(TemporariesIn(sticky.path()).size(), Planted);
 }
 

@@ -1,14 +1,23 @@
 // Loaded (LD_PRELOAD) into a test's child process, so that flock answers as a file system's does:
-//   TOLVANAR_FLOCK=none  no locks at all (ENOLCK), as NFS without its lock service
-//   TOLVANAR_FLOCK=nfs   an exclusive lock is a write lock: refused (EBADF) on a read-only descriptor
+//   TOLVANAR_FLOCK=none   no locks at all (ENOLCK), as NFS without its lock service
+//   TOLVANAR_FLOCK=nfs    an exclusive lock is a write lock: refused (EBADF) on a read-only descriptor
+//   TOLVANAR_FLOCK=local  as the system answers
+// It also counts the files opened and looked at by name, for a test that bounds them.
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
-extern "C" int flock(int fd, int operation)
+extern "C" {
+
+long tolvanar_shim_opens = 0;
+long tolvanar_shim_looks = 0;
+
+int flock(int fd, int operation)
 {
     const char *mode = std::getenv("TOLVANAR_FLOCK");
     if (mode && std::strcmp(mode, "none") == 0) {
@@ -24,4 +33,33 @@ extern "C" int flock(int fd, int operation)
     }
     static const auto real = reinterpret_cast<int (*)(int, int)>(dlsym(RTLD_NEXT, "flock"));
     return real(fd, operation);
+}
+
+int openat(int folder, const char *name, int flags, ...)
+{
+    mode_t mode = 0;
+    if (flags & (O_CREAT | O_TMPFILE)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    __atomic_add_fetch(&tolvanar_shim_opens, 1, __ATOMIC_RELAXED);
+    static const auto real = reinterpret_cast<int (*)(int, const char *, int, ...)>(dlsym(RTLD_NEXT, "openat"));
+    return real(folder, name, flags, mode);
+}
+
+int fstatat(int folder, const char *name, struct stat *st, int flags)
+{
+    __atomic_add_fetch(&tolvanar_shim_looks, 1, __ATOMIC_RELAXED);
+    static const auto real = reinterpret_cast<int (*)(int, const char *, struct stat *, int)>(dlsym(RTLD_NEXT, "fstatat"));
+    return real(folder, name, st, flags);
+}
+
+int fstatat64(int folder, const char *name, struct stat64 *st, int flags)
+{
+    __atomic_add_fetch(&tolvanar_shim_looks, 1, __ATOMIC_RELAXED);
+    static const auto real = reinterpret_cast<int (*)(int, const char *, struct stat64 *, int)>(dlsym(RTLD_NEXT, "fstatat64"));
+    return real(folder, name, st, flags);
+}
 }

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <dlfcn.h>
 #include <grp.h>
 #include <stdexcept>
 #include <fcntl.h>
@@ -341,4 +342,25 @@ bool InChildWithFlock(const char *fileSystem)
     if (!ended)
         child.kill();
     return false;
+}
+
+namespace {
+
+long ShimCounter(const char *name)
+{
+    const auto *counter = static_cast<const long *>(dlsym(RTLD_DEFAULT, name));
+    EXPECT_NE(counter, nullptr) << "not in a child with the flock shim";
+    return counter ? __atomic_load_n(counter, __ATOMIC_RELAXED) : -1;
+}
+
+} // namespace
+
+long FilesOpenedInChild()
+{
+    return ShimCounter("tolvanar_shim_opens");
+}
+
+long FilesLookedAtInChild()
+{
+    return ShimCounter("tolvanar_shim_looks");
 }

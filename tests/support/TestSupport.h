@@ -162,10 +162,13 @@ private:
 };
 
 // Runs the calling test once more in a child process whose flock answers as a file system's does
-// ("none": no locks at all; "nfs": an exclusive lock needs a writable descriptor), and fails this
-// test with the child's output when the child's fails. True in the child, where the test goes on;
-// false here, where it ends.
+// ("none": no locks at all; "nfs": an exclusive lock needs a writable descriptor; "local": as here),
+// and fails this test with the child's output when the child's fails. True in the child, where the
+// test goes on; false here, where it ends.
 bool InChildWithFlock(const char *fileSystem);
+// In such a child, how many files the process has opened (openat) and looked at by name (fstatat).
+long FilesOpenedInChild();
+long FilesLookedAtInChild();
 
 // The id of a process that has ended: the id a dead writer's leftovers are named by.
 pid_t EndedProcessId();
