@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "SingleInstance.h"
 #include "Temporaries.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
@@ -927,6 +928,11 @@ TEST_P(ProjectsWithFlockOf, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoes
 {
     if (!InChildWithFlock(GetParam()))
         return;
+    {
+        SingleInstanceLock first(prog.path()), second(prog.path());
+        EXPECT_EQ(first.Acquire(), InstanceLock::Acquired) << first.ErrorText().toStdString();
+        EXPECT_EQ(second.Acquire(), InstanceLock::AlreadyRunning);
+    }
     SaveProjectBesideTheSettings();
     EXPECT_EQ(Leftovers(prog.file("Projects")), QStringList());
     // Large enough that a save is caught with its temporaries standing.
