@@ -16,15 +16,6 @@ namespace {
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-int LockNow(int fd)
-{
-    int rc;
-    do
-        rc = LockFile::Flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    return rc;
-}
-
 } // namespace
 
 SingleInstanceLock::SingleInstanceLock(const QString &folder)
@@ -56,7 +47,7 @@ bool SingleInstanceLock::ReplaceLockFile()
     Fd made(::openat(folder.get(), temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!made.valid())
         return false;
-    if ((LockNow(made.get()) != 0 && errno != ENOLCK && errno != EOPNOTSUPP && errno != ENOSYS)
+    if ((LockFile::TryLock(made.get()) != 0 && !LockFile::NoLocks(errno))
         || ::renameat(folder.get(), temp.constData(), folder.get(), LockFileName) != 0) {
         ::unlinkat(folder.get(), temp.constData(), 0);
         return false;
@@ -90,9 +81,9 @@ InstanceLock SingleInstanceLock::Acquire()
     }
     // Another user could have opened it and could hold it for as long as they like.
     const bool othersCouldOpen = (st.st_mode & 077) != 0 || st.st_uid != ::geteuid() || st.st_nlink != 1;
-    const bool locked = LockNow(m_fd) == 0;
+    const bool locked = LockFile::TryLock(m_fd) == 0;
     const int lockError = locked ? 0 : errno;
-    const bool noLocks = lockError == ENOLCK || lockError == EOPNOTSUPP || lockError == ENOSYS;
+    const bool noLocks = LockFile::NoLocks(lockError);
     if (!locked && !noLocks && lockError != EWOULDBLOCK) {
         m_error = QStringLiteral("cannot lock %1: %2").arg(m_fileName, systemError(lockError));
         return InstanceLock::Failed;
@@ -102,7 +93,7 @@ InstanceLock SingleInstanceLock::Acquire()
     const QString holder = LockFile::LiveHolder(m_fd, &here);
     if (!holder.isEmpty() || (lockError == EWOULDBLOCK && !othersCouldOpen)) {
         if (locked)
-            LockFile::Flock(m_fd, LOCK_UN);
+            ::flock(m_fd, LOCK_UN);
         if (!here && !holder.isEmpty()) {
             m_holder = holder;
             return InstanceLock::HeldElsewhere;
@@ -118,7 +109,7 @@ InstanceLock SingleInstanceLock::Acquire()
     // Two machines that wrote at once: the record that stands decides.
     if (!LockFile::IsOwnRecord(m_fd)) {
         const QString other = LockFile::LiveHolder(m_fd, &here);
-        LockFile::Flock(m_fd, LOCK_UN);
+        ::flock(m_fd, LOCK_UN);
         if (!here && !other.isEmpty()) {
             m_holder = other;
             return InstanceLock::HeldElsewhere;

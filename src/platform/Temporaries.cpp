@@ -239,21 +239,6 @@ RecordSays Judge(const TRecord &record)
     return start == "0" || record.Start == "0" || start == record.Start ? RecordSays::RunsHere : RecordSays::Ended;
 }
 
-// A file system without locks answers flock so.
-bool NoLocks(int error)
-{
-    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
-}
-
-int FlockNow(int fd)
-{
-    int rc;
-    do
-        rc = LockFile::Flock(fd, LOCK_EX | LOCK_NB);
-    while (rc != 0 && errno == EINTR);
-    return rc;
-}
-
 // Whether a folder entry is one this user's program could have made, by its owner alone: this
 // user's, or the folder owner's where a share shows every file as that owner's. The rest are passed
 // over before anything else is asked of them.
@@ -264,7 +249,19 @@ bool MayBeOwnEntry(const struct stat &st, uid_t folderOwner)
 
 } // namespace
 
-int (*LockFile::Flock)(int fd, int operation) = ::flock;
+bool LockFile::NoLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+int LockFile::TryLock(int fd)
+{
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
 
 bool IsResourceError(int error)
 {
@@ -336,12 +333,12 @@ Fd LockFile::Make(int folderFd, const QByteArray &name, int *error)
     // A clean-up that opened the new file before it was locked takes it for an ended writer's: it
     // then holds the lock and removes the name, and this one is given up. Without locks the record
     // alone tells.
-    if (FlockNow(fd.get()) != 0) {
+    if (LockFile::TryLock(fd.get()) != 0) {
         if (errno == EWOULDBLOCK) {
             *error = EEXIST;
             return Fd();
         }
-        if (!NoLocks(errno))
+        if (!LockFile::NoLocks(errno))
             return giveUp(errno);
     }
     if (!WriteRecord(fd.get()))
@@ -386,13 +383,13 @@ LockFile::TState LockFile::Test(int folderFd, const QByteArray &name)
         state.State = Holder::Running;
         return state;
     }
-    const bool ownByRecord = record.Valid && record.Uid == qint64(::geteuid());
+    const bool ownByRecord = record.Valid && record.Machine == ThisMachine() && record.Uid == qint64(::geteuid());
     if (st.st_uid != ::geteuid() && !ownByRecord) {
         state.State = Holder::Ended;
         return state;
     }
-    const bool locked = FlockNow(fd.get()) == 0;
-    if (!locked && !NoLocks(errno)) {
+    const bool locked = LockFile::TryLock(fd.get()) == 0;
+    if (!locked && !LockFile::NoLocks(errno)) {
         state.Error = errno;
         state.State = errno == EWOULDBLOCK ? Holder::Running : Holder::Unknown;
         return state;

@@ -18,8 +18,10 @@ extern const QString TemporaryPrefix;
 // records who holds it (machine, boot, process, user), so that where flock is local to a machine (an
 // sshfs or other network share) or missing (ENOLCK) the holder is judged by that record.
 namespace LockFile {
-// The system's flock; tests put a file system's own answers in its place.
-extern int (*Flock)(int fd, int operation);
+// An exclusive flock without waiting: 0, or -1 with errno (EWOULDBLOCK while another holds it).
+int TryLock(int fd);
+// Whether flock's errno says the file system has no locks at all.
+bool NoLocks(int error);
 // Made anew under name in the folder, locked and recorded before anyone can take it: the
 // descriptor, or invalid with the errno in error (EEXIST when the name is taken).
 Fd Make(int folderFd, const QByteArray &name, int *error);
