@@ -915,8 +915,9 @@ TEST_F(Projects, AnInstallKilledAnywhereIsUndoneByTheNextOpen)
     }
 }
 
-// A file system whose flock needs a writable descriptor (NFS), or that has no locks at all.
-class ProjectsWithFlockOf : public Projects, public ::testing::WithParamInterface<const char *> {
+// A file system whose flock needs a writable descriptor (NFS), one that has no locks at all, and one
+// that renames and removes no folder holding open files (SMB).
+class ProjectsOnAFileSystemLike : public Projects, public ::testing::WithParamInterface<const char *> {
 protected:
     QStringList Leftovers(const QString &folder) const
     {
@@ -924,9 +925,9 @@ protected:
     }
 };
 
-TEST_P(ProjectsWithFlockOf, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoesNextTime)
+TEST_P(ProjectsOnAFileSystemLike, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoesNextTime)
 {
-    if (!InChildWithFlock(GetParam()))
+    if (!InChildLike(GetParam()))
         return;
     {
         SingleInstanceLock first(prog.path()), second(prog.path());
@@ -951,7 +952,7 @@ TEST_P(ProjectsWithFlockOf, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoes
     EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, ProjectsWithFlockOf, ::testing::Values("nfs", "none"));
+INSTANTIATE_TEST_SUITE_P(Locks, ProjectsOnAFileSystemLike, ::testing::Values("nfs", "none", "smb"));
 
 TEST_F(Projects, OnAShareThatShowsEveryFileAsAnotherUsersTheProgramKnowsWhatItLeftAndLeavesNothing)
 {

@@ -24,7 +24,7 @@ TEST(Leftovers, AnotherUsersEntriesInAStickyFolderCostOneLookEach)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root acts as another user";
-    if (!InChildWithFlock("local"))
+    if (!InChildLike("local"))
         return;
     TempFolder sticky;
     ASSERT_EQ(chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);

@@ -319,7 +319,7 @@ QStringList PlantedHarm(const QString &folder, const QString &privateFile)
     return harm;
 }
 
-bool InChildWithFlock(const char *fileSystem)
+bool InChildLike(const char *fileSystem)
 {
     if (qEnvironmentVariableIsSet("TOLVANAR_FLOCK"))
         return true;
@@ -337,7 +337,7 @@ bool InChildWithFlock(const char *fileSystem)
     const QByteArray output = child.readAll();
     EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
                 && output.contains("[  PASSED  ] 1 test"))
-        << "with flock of " << fileSystem << ":\n"
+        << "on a file system like " << fileSystem << ":\n"
         << output.toStdString();
     if (!ended)
         child.kill();

@@ -161,11 +161,12 @@ private:
     bool m_set = false;
 };
 
-// Runs the calling test once more in a child process whose flock answers as a file system's does
-// ("none": no locks at all; "nfs": an exclusive lock needs a writable descriptor; "local": as here),
-// and fails this test with the child's output when the child's fails. True in the child, where the
-// test goes on; false here, where it ends.
-bool InChildWithFlock(const char *fileSystem);
+// Runs the calling test once more in a child process whose file calls answer as another file
+// system's do ("none": no locks at all; "nfs": an exclusive flock needs a writable descriptor; "smb":
+// no folder holding an open file is renamed or removed; "local": as here), and fails this test with
+// the child's output when the child's fails. True in the child, where the test goes on; false here,
+// where it ends.
+bool InChildLike(const char *fileSystem);
 // In such a child, how many files the process has opened (openat) and looked at by name (fstatat).
 long FilesOpenedInChild();
 long FilesLookedAtInChild();
