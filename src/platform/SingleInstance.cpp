@@ -102,7 +102,8 @@ InstanceLock SingleInstanceLock::Acquire()
     }
     if (othersCouldOpen && !ReplaceLockFile() && !locked && !noLocks)
         return InstanceLock::AlreadyRunning;
-    if (!LockFile::WriteRecord(m_fd)) {
+    // Synced, so that another machine reads it from the share at once.
+    if (!LockFile::WriteRecord(m_fd) || (::fdatasync(m_fd) != 0 && errno != EINVAL)) {
         m_error = QStringLiteral("cannot lock %1: %2").arg(m_fileName, systemError(errno));
         return InstanceLock::Failed;
     }

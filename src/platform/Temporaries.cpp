@@ -282,8 +282,7 @@ bool LockFile::WriteRecord(int fd, bool released)
             errno = ENOSPC;
         return false;
     }
-    // Another machine reads it from the share.
-    return ::fdatasync(fd) == 0 || errno == EINVAL;
+    return true;
 }
 
 bool LockFile::IsOwnRecord(int fd)
