@@ -161,18 +161,6 @@ TEST(ProgramStart, OnlyTheFirstInstanceGoesOnAndAFailureSaysWhy)
     EXPECT_EQ(claimOutput(broken, status),
               "tolvanar: cannot open the lock file " + app.file("missing/tolvanar.lock") + ": No such file or directory\n");
     EXPECT_EQ(status, 1);
-
-    // An instance on another machine that shares the folder is told of, and this one ends.
-    TempFolder shared;
-    shared.write("tolvanar.lock", "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=0 host=desk-2\n");
-    ASSERT_TRUE(QFile::setPermissions(shared.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner));
-    SingleInstanceLock onShare(shared.path());
-    ScriptedMessageBox box;
-    EXPECT_EQ(claimOutput(onShare, status), "");
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(box.texts().size(), 1);
-    EXPECT_TRUE(box.texts()[0].startsWith("Tolvanar is running on the machine \"desk-2\" with this program folder"))
-        << box.texts()[0].toStdString();
 }
 
 TEST(ProgramStart, AnEventHandlersErrorIsShownWithItsMessage)
@@ -223,4 +211,19 @@ TEST(ProgramStart, ANormalStartIsQuiet)
     EXPECT_EQ(unexpected.size(), 0) << unexpected.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_TRUE(StartOutput("qt.webenginecontext.info=true").join(QLatin1Char('\n')).contains(QLatin1String("qt.webenginecontext:")));
+}
+
+TEST(ProgramStart, AProgramFolderInUseOnAnotherMachineIsToldOfAndThisStartEnds)
+{
+    int status = 99;
+    TempFolder shared;
+    shared.write("tolvanar.lock", "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=0 host=desk-2\n");
+    ASSERT_TRUE(QFile::setPermissions(shared.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner));
+    SingleInstanceLock onShare(shared.path());
+    ScriptedMessageBox box;
+    EXPECT_EQ(claimOutput(onShare, status), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_TRUE(box.texts()[0].startsWith("Tolvanar is running on the machine \"desk-2\" with this program folder"))
+        << box.texts()[0].toStdString();
 }
