@@ -341,6 +341,11 @@ WriteOutcome TryReplaceFileAt(int folderFd, const QByteArray &name, const QStrin
 {
     TWriteTarget target;
     target.Folder = Fd(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    if (!target.Folder.valid()) {
+        if (error)
+            *error = ErrorText(errno);
+        return WriteOutcome::Failed;
+    }
     target.Name = name;
     target.FolderPath = QFile::encodeName(shownFolder);
     target.ShownFolder = shownFolder;

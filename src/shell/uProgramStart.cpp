@@ -40,6 +40,15 @@ int ClaimSingleInstance(SingleInstanceLock &lock, std::FILE *err)
         return -1;
     case InstanceLock::AlreadyRunning:
         return 0;
+    case InstanceLock::HeldElsewhere:
+        // Two machines on one program folder would overwrite each other's working files.
+        ShowMsgBox(QStringLiteral("Tolvanar is running on the machine \"%1\" with this program folder, \"%2\". "
+                                  "Only one Tolvanar may use a program folder at a time, so this one ends.\n\n"
+                                  "If it no longer runs there, start it there once more and end it, or delete "
+                                  "the file \"%3\".")
+                       .arg(lock.Holder(), QFileInfo(lock.FileName()).absolutePath(), lock.FileName()),
+                   mtWarning, mbOK);
+        return 0;
     case InstanceLock::Failed:
         break;
     }

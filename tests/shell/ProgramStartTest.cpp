@@ -229,3 +229,18 @@ TEST(ProgramStart, ANormalStartIsQuiet)
 
     EXPECT_TRUE(StartOutput("qt.webenginecontext.info=true").join(QLatin1Char('\n')).contains(QLatin1String("qt.webenginecontext:")));
 }
+
+TEST(ProgramStart, AProgramFolderInUseOnAnotherMachineIsToldOfAndThisStartEnds)
+{
+    int status = 99;
+    TempFolder shared;
+    shared.write("tolvanar.lock", "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=0 host=desk-2\n");
+    ASSERT_TRUE(QFile::setPermissions(shared.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner));
+    SingleInstanceLock onShare(shared.path());
+    ScriptedMessageBox box;
+    EXPECT_EQ(claimOutput(onShare, status), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_TRUE(box.texts()[0].startsWith("Tolvanar is running on the machine \"desk-2\" with this program folder"))
+        << box.texts()[0].toStdString();
+}

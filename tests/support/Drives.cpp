@@ -286,12 +286,18 @@ bool MountedDrive::MountSshfs()
             continue;
         }
         m_missing.clear();
-        return WaitMounted(Serve(sshfs, {QStringLiteral("-f"), QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                                          QStringLiteral("-p"), QString::number(port), QStringLiteral("-o"),
-                                          QStringLiteral("IdentityFile=%1/user,StrictHostKeyChecking=no,"
-                                                         "UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR")
-                                              .arg(keys),
-                                          QStringLiteral("root@127.0.0.1:") + remote, m_mountPoint}));
+        m_sshfsArguments = {sshfs,
+                            QStringLiteral("-f"),
+                            QStringLiteral("-F"),
+                            QStringLiteral("/dev/null"),
+                            QStringLiteral("-p"),
+                            QString::number(port),
+                            QStringLiteral("-o"),
+                            QStringLiteral("IdentityFile=%1/user,StrictHostKeyChecking=no,"
+                                           "UserKnownHostsFile=/dev/null,BatchMode=yes,LogLevel=ERROR")
+                                .arg(keys),
+                            QStringLiteral("root@127.0.0.1:") + remote};
+        return WaitMounted(Serve(sshfs, m_sshfsArguments.mid(1) << m_mountPoint));
     }
     return false;
 }
@@ -316,11 +322,11 @@ QString MountedDrive::ServerLog(size_t index) const
     return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.read(4000)).trimmed() : QString();
 }
 
-bool MountedDrive::WaitMounted(QProcess *server)
+bool MountedDrive::WaitMounted(QProcess *server, const QString &point)
 {
     QDeadlineTimer deadline(MountWaitMs);
     while (!deadline.hasExpired()) {
-        if (MountPoints().contains(m_mountPoint))
+        if (MountPoints().contains(point.isEmpty() ? m_mountPoint : point))
             return true;
         if (server->state() != QProcess::Running) {
             server->waitForFinished(1000);
@@ -334,8 +340,28 @@ bool MountedDrive::WaitMounted(QProcess *server)
     return false;
 }
 
+QString MountedDrive::MountAgain(const QString &options)
+{
+    if (m_sshfsArguments.isEmpty()) {
+        m_missing = QStringLiteral("only an sshfs home is mounted again");
+        return QString();
+    }
+    const QString point = m_work.filePath(QStringLiteral("again-%1").arg(m_moreMounts.size()));
+    ::mkdir(QFile::encodeName(point).constData(), 0755);
+    QStringList arguments = m_sshfsArguments.mid(1);
+    if (!options.isEmpty())
+        arguments << QStringLiteral("-o") << options;
+    if (!WaitMounted(Serve(m_sshfsArguments[0], arguments << point), point))
+        return QString();
+    m_moreMounts << point;
+    return point + QLatin1Char('/');
+}
+
 void MountedDrive::Unmount()
 {
+    for (const QString &point : std::as_const(m_moreMounts))
+        if (::umount2(QFile::encodeName(point).constData(), 0) != 0)
+            ::umount2(QFile::encodeName(point).constData(), MNT_DETACH);
     if (MountPoints().contains(m_mountPoint) && ::umount2(QFile::encodeName(m_mountPoint).constData(), 0) != 0)
         ::umount2(QFile::encodeName(m_mountPoint).constData(), MNT_DETACH);
     // A file system server ends once unmounted; anything left is ended.

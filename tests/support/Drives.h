@@ -28,6 +28,10 @@ public:
     // The mounted folder, ending with "/".
     QString path() const;
     QString file(const QString &relative) const { return path() + relative; }
+    // The same sshfs home mounted once more, as another machine sees it: a flock taken through one
+    // mount does not reach the other. options go to sshfs's -o ("uid=65534" shows every file as that
+    // user's). The new mount's path ending with "/", or "" with why in Missing().
+    QString MountAgain(const QString &options = QString());
 
 private:
     bool Mount(Drive drive);
@@ -40,8 +44,8 @@ private:
     QProcess *Serve(const QString &program, const QStringList &arguments);
     // What the server of that number said, as far as it is wanted in a reason.
     QString ServerLog(size_t index) const;
-    // Waits for the server that was started last to mount the folder.
-    bool WaitMounted(QProcess *server);
+    // Waits for the server that was started last to mount the folder (or point).
+    bool WaitMounted(QProcess *server, const QString &point = QString());
     void Unmount();
 
     QTemporaryDir m_work;
@@ -49,6 +53,8 @@ private:
     QString m_mountPoint;
     QString m_missing;
     bool m_mounted = false;
+    QStringList m_sshfsArguments; // the program first, then all but the mount point
+    QStringList m_moreMounts;
     std::vector<std::unique_ptr<QProcess>> m_servers; // ended last to first
 };
 
