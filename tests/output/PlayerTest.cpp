@@ -89,7 +89,7 @@ QString Description(const QString &type = QStringLiteral("h"))
         "</menu>\r\n"
         "<menu href=\"products.htm\" target=\"main\"><text><![CDATA[&lt;b&gt;Products&lt;/b&gt;]]></text>\r\n"
         "<menu href=\"one.htm\" target=\"_blank\"><text><![CDATA[Sub One]]></text></menu>\r\n"
-        "<menu href=\"javascript:window.hacked=2\" target=\"\"><text><![CDATA[&lt;img src=x "
+        "<menu href=\"javascript:window.hacked=2\" target=\"_self\"><text><![CDATA[&lt;img src=x "
         "onerror=&quot;window.hacked=1&quot;&gt;Sub Two]]></text></menu>\r\n"
         "</menu>\r\n"
         "<menu href=\"blank.htm\" target=\"\"><text><![CDATA[  ]]></text>\r\n"
@@ -1022,7 +1022,8 @@ TEST_F(PlayerPublished, NothingIsDrawnPastTheDesignsEdgeWhenAButtonIsFocused)
 }
 
 // The sub-menus follow the disclosure pattern of site navigation: lists of links, which the button
-// above says, by aria-expanded, are shown or hidden; nothing promises a menu's roles and keys.
+// above says, by aria-expanded, are shown or hidden; nothing promises a menu's roles and keys. An
+// entry whose address is refused is a button its caption names, as one without an address.
 TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
 {
     const QString xml = Description();
@@ -1035,7 +1036,9 @@ TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
       var links = Array.from(nav.querySelectorAll('a'));
       var sub = document.getElementById(links[1].getAttribute('aria-controls'));
       return {
-        roles: Array.from(nav.querySelectorAll('[role], [aria-haspopup]')).map(function (e) { return e.outerHTML; }),
+        roles: Array.from(nav.querySelectorAll('[role], [aria-haspopup]')).map(function (e) {
+          return [e.getAttribute('role'), e.textContent, e.getAttribute('tabindex'), e.hasAttribute('href') || e.hasAttribute('target')];
+        }),
         listed: links.every(function (a) { return a.parentNode.nodeName === 'LI' && a.parentNode.parentNode.nodeName === 'UL'; }),
         expanded: links.map(function (a) { return a.getAttribute('aria-expanded'); }),
         controls: sub ? Array.from(sub.querySelectorAll(':scope > li > a')).map(function (a) { return a.textContent; }) : [],
@@ -1043,7 +1046,7 @@ TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
       };
     })())JS");
     QJsonObject m = b.json(read);
-    EXPECT_EQ(m.value("roles").toArray(), QJsonArray());
+    EXPECT_EQ(m.value("roles").toArray(), QJsonArray({QJsonArray({"button", "Sub Two", "0", false})}));
     EXPECT_TRUE(m.value("listed").toBool());
     EXPECT_EQ(m.value("expanded").toArray(), QJsonArray({QJsonValue(), "false", QJsonValue(), QJsonValue()}));
     EXPECT_EQ(m.value("controls").toArray(), QJsonArray({"Sub One", "Sub Two"}));
