@@ -810,19 +810,23 @@ TEST(Player, APageOpenedFromDiskDrawsFromTheScriptBesideTheDescription)
     const QString desc = QStringLiteral("</script><script>window.hacked=3</script>\\\" caf\u00E9 \u65E5\u2028end");
     xml.replace(QStringLiteral("Since 1998"), desc);
     {
-        // From disk the script's text is taken, even where the file could be read.
+        // From disk and over http the script's text is taken, even where the file could be read:
+        // the page downloads one of the two.
         const QString other = QStringLiteral("<WebMenuOptions/>");
         PageFolder folder(true, &other);
         folder.dir.write(QStringLiteral("flashmenu.xml.js"), MenuXmlScript(xml.toUtf8()));
-        Browser b;
-        ASSERT_TRUE(b.load(folder.page));
-        ExpectDrawnMenu(b);
-        EXPECT_EQ(b.js(QStringLiteral("document.querySelector('.tvnr-desc').textContent")).toString(), desc);
+        const LoopbackSite site(folder.dir.path());
+        for (const QUrl &url : {QUrl::fromLocalFile(folder.page), site.url(QStringLiteral("flashmenu.htm"))}) {
+            SCOPED_TRACE(url.toString().toStdString());
+            Browser b;
+            ASSERT_TRUE(b.load(url));
+            ExpectDrawnMenu(b);
+            EXPECT_EQ(b.js(QStringLiteral("document.querySelector('.tvnr-desc').textContent")).toString(), desc);
+        }
     }
 
-    // Over http the page fetches the description, whatever the script beside it says.
+    // Without the script the page fetches the description itself.
     PageFolder folder(true, &xml);
-    folder.dir.write(QStringLiteral("flashmenu.xml.js"), "window.TvnrMenuXml = \"<WebMenuOptions/>\";\n");
     const LoopbackSite site(folder.dir.path());
     Browser b;
     ASSERT_TRUE(b.load(site.url(QStringLiteral("flashmenu.htm"))));
@@ -922,8 +926,8 @@ class PlayerPublishedOutput : public PlayerPublished, public testing::WithParamI
 
 // In a real browser engine each output type, opened from disk and from a web server, shows the open
 // sub-menu whole: no entry is cut by the menu frame, the page or the window, and a click at its middle
-// reaches it. From disk the description comes from the script beside it: no script reads a file,
-// which browsers refuse a page from disk and report on its console. From a server it is fetched.
+// reaches it. The description comes from the script beside it, once: no script reads a file, which
+// browsers refuse a page from disk and report on its console.
 TEST_P(PlayerPublishedOutput, ShowsAnOpenSubMenuWholeAndFromDiskReadsNoFile)
 {
     const auto [horizontal, kind] = GetParam();
@@ -942,9 +946,9 @@ TEST_P(PlayerPublishedOutput, ShowsAnOpenSubMenuWholeAndFromDiskReadsNoFile)
         RunBeforeThePage(b, QString::fromLatin1(kProbeInFrames), true);
         ASSERT_TRUE(b.load(url));
         EXPECT_EQ(OpenSubMenuShowsEveryEntry(b, QStringLiteral("Products"), 6), QString());
-        EXPECT_EQ(requests.asked, url.isLocalFile() ? QStringList() : QStringList{site.url("flashmenu.xml").toString()});
+        EXPECT_EQ(requests.asked, QStringList());
         // One download of the description a view.
-        EXPECT_EQ(requests.descriptions, QStringList{url.isLocalFile() ? "flashmenu.xml.js" : "flashmenu.xml"});
+        EXPECT_EQ(requests.descriptions, QStringList{"flashmenu.xml.js"});
         EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
     }
 }

@@ -746,20 +746,17 @@
 
   // Measured to the fraction of a pixel: buttons of one width share the bar's width, which seldom
   // comes out whole. Their sub-menus, drawn outside them, still have the whole window.
+  // All are measured before any is cut, so the page is laid out once.
   function clipToStage(shown) {
     var stage = cutBox(shown);
-    shown.bar.querySelectorAll('.tvnr-main').forEach(function (a) {
+    var mains = Array.prototype.slice.call(shown.bar.querySelectorAll('.tvnr-main'));
+    mains.map(function (a) {
+      if (!stage) return '';
       var r = a.getBoundingClientRect();
-      var top = 0, left = 0, right = 0, bottom = 0;
-      if (stage) {
-        top = Math.max(0, stage.top - r.top);
-        left = Math.max(0, stage.left - r.left);
-        right = Math.max(0, r.right - stage.right);
-        bottom = Math.max(0, r.bottom - stage.bottom);
-      }
-      a.style.clipPath = top || right || bottom || left
-        ? 'inset(' + top + 'px ' + right + 'px ' + bottom + 'px ' + left + 'px)' : '';
-    });
+      var top = Math.max(0, stage.top - r.top), left = Math.max(0, stage.left - r.left);
+      var right = Math.max(0, r.right - stage.right), bottom = Math.max(0, r.bottom - stage.bottom);
+      return top || right || bottom || left ? 'inset(' + top + 'px ' + right + 'px ' + bottom + 'px ' + left + 'px)' : '';
+    }).forEach(function (cut, i) { mains[i].style.clipPath = cut; });
   }
 
   function focusVisible(el) {
@@ -964,35 +961,26 @@
     host.setAttribute('data-state', 'error');
   }
 
-  // The description's text, downloaded once. Over http it is the file itself. From disk,
-  // browsers refuse a page the files beside it (and say so on the console): the same text comes
-  // from the script "flashmenu.xml.js" beside it, and the file is asked for only when that
-  // script is missing.
+  // The description's text, downloaded once: from the script "flashmenu.xml.js" that the page
+  // loads before this one, which a page opened from disk may read too (browsers refuse it the
+  // files beside it, and say so on the console); the file itself only where that script is
+  // missing. Drawn at once, the menu is there when the page is first shown.
   function loadText(url, done) {
+    if (typeof window.TvnrMenuXml === 'string') return done(window.TvnrMenuXml, false);
     var local = /^file:/i.test(location.protocol);
-    function request() {
-      try {
-        var xhr = new XMLHttpRequest();
-        xhr.open('GET', url, true);
-        xhr.overrideMimeType('text/plain; charset=utf-8');
-        xhr.onload = function () {
-          var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
-          done(ok ? xhr.responseText : null, false);
-        };
-        xhr.onerror = function () { done(null, local); };
-        xhr.send();
-      } catch (e) {
-        done(null, true);
-      }
+    try {
+      var xhr = new XMLHttpRequest();
+      xhr.open('GET', url, true);
+      xhr.overrideMimeType('text/plain; charset=utf-8');
+      xhr.onload = function () {
+        var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
+        done(ok ? xhr.responseText : null, false);
+      };
+      xhr.onerror = function () { done(null, local); };
+      xhr.send();
+    } catch (e) {
+      done(null, true);
     }
-    if (!local) return request();
-    var given = function () { return typeof window.TvnrMenuXml === 'string'; };
-    if (given()) return setTimeout(function () { done(window.TvnrMenuXml, false); }, 0);
-    var script = document.createElement('script');
-    script.src = url + '.js';
-    script.onload = function () { if (given()) done(window.TvnrMenuXml, false); else request(); };
-    script.onerror = request;
-    (document.head || document.documentElement).appendChild(script);
   }
 
   function sizeOf(value) {
@@ -1035,13 +1023,14 @@
           [shown.stage, shown.bar].forEach(function (el) {
             moved.observe(el, {subtree: true, attributeFilter: ['class', 'style']});
           });
-          if (window.ResizeObserver) {
+          // Watched from the first frame drawn on, which the menu needs no second look for.
+          if (window.ResizeObserver) requestAnimationFrame(function () { setTimeout(function () {
             new ResizeObserver(refit).observe(host);
             // A link's focused, hovered or open look may be larger and move the others: the cut and
             // the ring are worked out again before that is drawn.
             var reclip = new ResizeObserver(function () { clipToStage(shown); placeRing(shown); });
             host.querySelectorAll('.tvnr-main, .tvnr-sub, .tvnr-icons a').forEach(function (a) { reclip.observe(a); });
-          }
+          }); });
         }
         host.setAttribute('data-state', 'ready');
       } catch (e) {
