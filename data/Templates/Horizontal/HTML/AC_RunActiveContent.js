@@ -1,10 +1,10 @@
 /*
  * Tolvanar menu player.
  *
- * Draws the menu of a page from "flashmenu.xml" in the page's folder (opened from disk, from the
- * same text in "flashmenu.xml.js"): background, menu bar with sub-menus, title, description, logo,
- * icon links and background sound. The .swf file that the page names stands for the button set;
- * the look comes from the description file.
+ * Draws the menu of a page from its description "flashmenu.xml" (the same text as the script
+ * "flashmenu.xml.js" that the page loads first): background, menu bar with sub-menus, title,
+ * description, logo, icon links and background sound. The .swf file that the page names stands for
+ * the button set; the look comes from the description.
  *
  * Pages call TvnrRunMenu('movie', name, 'width', w, 'height', h) where the menu belongs, or
  * carry <div class="tvnr-menu" data-movie=".." data-width=".." data-height=".."> and load this
@@ -180,9 +180,9 @@
   }
 
   function plainText(caption) {
-    var html = unescapeOnce(caption);
-    if (!/[<&]/.test(html)) return html;
-    return new DOMParser().parseFromString('<!DOCTYPE html><body>' + html, 'text/html').body.textContent;
+    var el = document.createElement('span');
+    setCaption(el, caption);
+    return el.textContent;
   }
 
   // ---- reading the file ----
