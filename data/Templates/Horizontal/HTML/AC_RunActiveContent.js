@@ -359,7 +359,7 @@
       s + ' .tvnr-bgpic{position:absolute;left:0;top:0;right:0;bottom:0;background-size:cover;' +
           'background-position:center;background-repeat:no-repeat;}',
       s + ' .tvnr-abs{position:absolute;white-space:nowrap;margin:0;}',
-      s + ' .tvnr-bar{position:absolute;z-index:20;display:' + (d.vertical ? 'inline-flex' : 'inline-grid') +
+      s + ' .tvnr-bar{position:absolute;z-index:20;transform-origin:0 0;display:' + (d.vertical ? 'inline-flex' : 'inline-grid') +
           ';' + (d.vertical ? 'flex-direction:column;align-items:' + (d.bar.fixed ? 'stretch' : 'flex-start') + ';'
                  : 'grid-auto-flow:column;grid-auto-columns:' + (d.bar.fixed ? '1fr' : 'auto') + ';') +
           'gap:' + d.bar.space + 'px;margin:0;padding:0;list-style:none;}',
@@ -662,11 +662,11 @@
 
   // An open sub-menu where it opens by itself; one of a horizontal bar opens under the whole bar,
   // which may have wrapped into rows.
-  function placeNaturally(bar, sub, first) {
+  function placeNaturally(shown, sub, first) {
     unplace(sub);
     if (!first) return;
-    var below = bar.getBoundingClientRect().bottom - sub.parentNode.getBoundingClientRect().bottom;
-    if (below > 0.5) sub.style.top = 'calc(100% + ' + below + 'px)';
+    var below = shown.bar.getBoundingClientRect().bottom - sub.parentNode.getBoundingClientRect().bottom;
+    if (below > 0.5) sub.style.top = 'calc(100% + ' + below / shown.barScale + 'px)';
   }
 
   // Open sub-menus, outer ones first, kept inside the window at their own size. One of a
@@ -675,24 +675,24 @@
   // other side, or upwards, where it would leave the window, and is moved in when it fits neither
   // way; one taller than the window scrolls.
   function keepInside(shown) {
-    var bar = shown.bar, vertical = shown.vertical;
+    var bar = shown.bar, vertical = shown.vertical, k = shown.barScale;
     var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
     bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       var first = !vertical && sub.parentNode.parentNode === bar;
-      placeNaturally(bar, sub, first);
+      placeNaturally(shown, sub, first);
       var r = sub.getBoundingClientRect();
       if (r.right > roomW + 0.5) {
         sub.classList.add('tvnr-flip');
         if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
       }
-      var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) + 'px'; sub.style.overflowY = 'auto'; };
+      var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) / k + 'px'; sub.style.overflowY = 'auto'; };
       if (first) {
         var b = bar.getBoundingClientRect(), above = b.top, below = roomH - r.top;
         if (r.height > below + 0.5 && (r.height <= above || above > below)) {
           sub.style.top = '';
           sub.classList.add('tvnr-up');
           var over = sub.parentNode.getBoundingClientRect().top - b.top;
-          if (over > 0.5) sub.style.bottom = 'calc(100% + ' + over + 'px)';
+          if (over > 0.5) sub.style.bottom = 'calc(100% + ' + over / k + 'px)';
           if (r.height > above) scroll(above);
         } else if (r.height > below + 0.5) {
           scroll(below);
@@ -708,7 +708,7 @@
       var left = clamp(r.left, 0, Math.max(0, roomW - r.width));
       var top = first ? r.top : clamp(r.top, 0, Math.max(0, roomH - r.height));
       if (Math.abs(left - r.left) > 0.5 || Math.abs(top - r.top) > 0.5) {
-        sub.style.transform = 'translate(' + (left - r.left) + 'px,' + (top - r.top) + 'px)';
+        sub.style.transform = 'translate(' + (left - r.left) / k + 'px,' + (top - r.top) / k + 'px)';
       }
     });
   }
@@ -717,7 +717,7 @@
   function roomNeeded(shown) {
     var r = shown.host.getBoundingClientRect(), right = r.right, bottom = r.bottom;
     shown.bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
-      placeNaturally(shown.bar, sub, !shown.vertical && sub.parentNode.parentNode === shown.bar);
+      placeNaturally(shown, sub, !shown.vertical && sub.parentNode.parentNode === shown.bar);
       var b = sub.getBoundingClientRect();
       right = Math.max(right, b.right);
       bottom = Math.max(bottom, b.bottom);
@@ -738,10 +738,10 @@
     keepInside(shown);
   }
 
-  // Where the main buttons are cut: at the stage's edge while the design is drawn at its size, as
-  // a movie shows only its stage; nowhere when the window is too small for it.
+  // Where the main buttons are cut: at the stage's edge while the bar is drawn with the design, as
+  // a movie shows only its stage; nowhere when the window is too small for the design.
   function cutBox(shown) {
-    return shown.scale < 1 ? null : shown.stage.getBoundingClientRect();
+    return shown.barScale > shown.scale ? null : shown.stage.getBoundingClientRect();
   }
 
   // Measured to the fraction of a pixel: buttons of one width share the bar's width, which seldom
@@ -755,7 +755,8 @@
       var r = a.getBoundingClientRect();
       var top = Math.max(0, stage.top - r.top), left = Math.max(0, stage.left - r.left);
       var right = Math.max(0, r.right - stage.right), bottom = Math.max(0, r.bottom - stage.bottom);
-      return top || right || bottom || left ? 'inset(' + top + 'px ' + right + 'px ' + bottom + 'px ' + left + 'px)' : '';
+      var k = shown.barScale;
+      return top || right || bottom || left ? 'inset(' + top / k + 'px ' + right / k + 'px ' + bottom / k + 'px ' + left / k + 'px)' : '';
     }).forEach(function (cut, i) { mains[i].style.clipPath = cut; });
   }
 
@@ -792,20 +793,23 @@
   }
 
   // Like a movie, the design is drawn whole in the area the page gives it, smaller when the area
-  // is. The menu bar keeps its own size, so that it stays readable and zoom makes it larger: in a
-  // window too small for the design it stands where the smaller design puts it, moved in from the
-  // right edge, and wraps when it is wider than the area; the area then ends where the design or
-  // the bar does.
+  // is. On the designer's preview page (scroll="no") the bar goes with it. Elsewhere the bar keeps
+  // its own size, so that it stays readable and zoom makes it larger: in a window too small for the
+  // design it stands where the smaller design puts it, moved in from the right edge, and wraps when
+  // it is wider than the area; the area then ends where the design or the bar does.
   function fit(host, shown) {
     host.style.height = shown.givenHeight;
     var w = host.clientWidth, h = host.clientHeight;
     var s = Math.min(1, w > 0 ? w / shown.width : 1, h > 0 ? h / shown.height : 1);
+    var own = s < 1 && !shown.preview;
     shown.scale = s;
+    shown.barScale = own ? 1 : s;
     shown.stage.style.transform = s < 1 ? 'scale(' + s + ')' : '';
     var bar = shown.bar, x = shown.x * s;
+    bar.style.transform = shown.barScale < 1 ? 'scale(' + s + ')' : '';
     bar.classList.remove('tvnr-wrap');
     bar.style.width = '';
-    if (s < 1) {
+    if (own) {
       place(bar, 0, 0);
       var bw = bar.offsetWidth;
       if (x + bw > w) x = Math.max(0, w - bw);
@@ -815,7 +819,7 @@
       }
     }
     place(bar, x, shown.y * s);
-    if (s < 1) host.style.height = Math.max(shown.height * s, bar.offsetTop + bar.offsetHeight) + 'px';
+    if (own) host.style.height = Math.max(shown.height * s, bar.offsetTop + bar.offsetHeight) + 'px';
     clipToStage(shown);
     arrange(shown);
   }
@@ -882,6 +886,7 @@
     var shown = {
       host: host,
       givenHeight: host.style.height,
+      preview: !!document.body && document.body.getAttribute('scroll') === 'no',
       vertical: d.vertical,
       x: d.bar.x,
       y: d.bar.y,
