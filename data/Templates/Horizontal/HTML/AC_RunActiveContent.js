@@ -338,9 +338,13 @@
     return css;
   }
 
-  // Phones and touch screens: captions of at least 12 px. The designer's preview page
+  // On phones and touch screens captions are at least 12 px; the designer's preview page
   // (scroll="no") shows the design as it is.
-  var SMALL_SCREEN = '@media (max-width: 640px), (pointer: coarse)';
+  function atLeast12(selectors, font) {
+    if (font.size >= 12) return '';
+    return selectors.split(',').map(function (sel) { return 'body:not([scroll="no"]) ' + sel; }).join(',') +
+        '{font-size:12px}';
+  }
 
   function buildStyle(scope, d) {
     var align = d.bar.align === 'left' ? 'left' : d.bar.align === 'center' ? 'center' : 'right';
@@ -348,7 +352,6 @@
     var t = d.bar.type;
     var s = '#' + scope, f = d.fonts;
     var on = function (cls) { return s + ' .' + cls + ':hover,' + s + ' .' + cls + ':focus,' + s + ' .tvnr-open>.' + cls; };
-    var least = function (rule, font) { return font.size < 12 ? 'body:not([scroll="no"]) ' + rule + '{font-size:12px}' : ''; };
     return [
       // The page gives the size; the area never leaves the width its container has.
       s + '{position:relative;overflow:visible;box-sizing:border-box;text-align:left;line-height:normal;max-width:100%;}',
@@ -401,8 +404,9 @@
       // out on any colour (placeRing).
       s + ' .tvnr-ring{position:absolute;z-index:40;display:none;pointer-events:none;' +
           'border:2px solid #fff;box-shadow:inset 0 0 0 2px #000;}',
-      SMALL_SCREEN + '{' + least(s + ' .tvnr-main', f.mainNormal) + least(on('tvnr-main').replace(/,/g, ',body:not([scroll="no"]) '), f.mainActive) +
-          least(s + ' .tvnr-sub', f.subNormal) + least(on('tvnr-sub').replace(/,/g, ',body:not([scroll="no"]) '), f.subActive) + '}',
+      '@media (max-width: 640px), (pointer: coarse){' + atLeast12(s + ' .tvnr-main', f.mainNormal) +
+          atLeast12(on('tvnr-main'), f.mainActive) + atLeast12(s + ' .tvnr-sub', f.subNormal) +
+          atLeast12(on('tvnr-sub'), f.subActive) + '}',
       // Forced colours drop backgrounds and shadows: edges and the system's highlight keep the
       // entries apart and the open one marked.
       '@media (forced-colors: active){' + s + ' .tvnr-item>a{border:1px solid CanvasText;}' +
