@@ -921,7 +921,8 @@
     }
     shown.stage.appendChild(layer);
     // Like a movie, the stage shows only what lies on it: the pictures and texts go on the layer,
-    // which cuts them at the stage's edge; the menu bar stays above it so its sub-menus may leave it.
+    // which cuts them at the stage's edge; the menu bar lies over the stage, not in it, so that its
+    // sub-menus may leave it and it keeps its size when the stage is drawn smaller.
     if (d.logo && d.logo.url && isPicture(d.logo.url)) {
       var logo = document.createElement('img');
       logo.className = 'tvnr-abs tvnr-logo';
