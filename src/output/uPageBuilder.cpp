@@ -76,9 +76,10 @@ void FillPlaceholders(QString &page, const Replacements &steps)
     }
 }
 
+// Each frame carries a title: it is what a screen reader says of the frame.
 const QString MenuFrameTag =
-    QStringLiteral("<frame name=\"main\" scrolling=\"NO\" noresize src=\"%HTML_FILE_NAME%\">");
-const QString ContentFrameTag = QStringLiteral("<frame name=\"mainFrame\" src=\"mainbody.htm\">");
+    QStringLiteral("<frame name=\"main\" title=\"Menu\" scrolling=\"NO\" noresize src=\"%HTML_FILE_NAME%\">");
+const QString ContentFrameTag = QStringLiteral("<frame name=\"mainFrame\" title=\"Content\" src=\"mainbody.htm\">");
 
 QString ReadPageOptionValue(const pugi::xml_node &root, const char *path)
 {

@@ -103,8 +103,8 @@ TEST_F(PageTemplates, FramesetWithMenuOnTheLeftForEverySideButOne)
         R"(<meta name="description" content="Say &quot;hi&quot; &amp; %HTML_TITLE% alpha, gamma, &lt;omega&gt;"><meta name="keywords" content="alpha, gamma, &lt;omega&gt;">)",
         R"(<script>Run("%HTML_FLASH_FILE_NAME%", "300", "%HTML_HEIGHT_FOR_FLASH_MENU%", "%HTML_TITLE%", "%HTML_MENU_SCRIPT%", "%SCROLL%");</script></head>)",
         R"(<frameset cols="300,*" >)",
-        R"(<frame name="main" scrolling="NO" noresize src="flashmenu.htm">)",
-        R"(<frame name="mainFrame" src="mainbody.htm">)",
+        R"(<frame name="main" title="Menu" scrolling="NO" noresize src="flashmenu.htm">)",
+        R"(<frame name="mainFrame" title="Content" src="mainbody.htm">)",
         R"(</frameset><noscript>x</noscript> %HTML_FLASH_FILE_NAME% %HTML_HEIGHT_FOR_FLASH_MENU% #00FF00</html>)",
     });
     for (int side : {0, -1, 2})
@@ -118,8 +118,8 @@ TEST_F(PageTemplates, FramesetWithMenuOnTheRightForSideOne)
         R"(<meta name="description" content=""><meta name="keywords" content="">)",
         R"(</head>)",
         R"(<frameset cols="*,250" scroll="no">)",
-        R"(<frame name="mainFrame" src="mainbody.htm">)",
-        R"(<frame name="main" scrolling="NO" noresize src="flashmenu.htm">)",
+        R"(<frame name="mainFrame" title="Content" src="mainbody.htm">)",
+        R"(<frame name="main" title="Menu" scrolling="NO" noresize src="flashmenu.htm">)",
         R"(</frameset>x %HTML_FLASH_FILE_NAME% %HTML_HEIGHT_FOR_FLASH_MENU% #0</html>)",
     });
     EXPECT_EQ(BuildFramePage(env(false), QString(), false, false, 250, 1), expected);

@@ -135,8 +135,8 @@ TEST_F(PageWriters, FramesetFile)
     const QString expected = RichTitleLine + QLatin1Char('\n') + RichMetaLine + QLatin1Char('\n') + Lines({
         R"(<script>Run("%HTML_FLASH_FILE_NAME%", "*", "%HTML_HEIGHT_FOR_FLASH_MENU%", "%HTML_TITLE%", "%HTML_MENU_SCRIPT%", "%SCROLL%");</script></head>)",
         R"(<frameset cols="*,700" >)",
-        R"(<frame name="mainFrame" src="mainbody.htm">)",
-        R"(<frame name="main" scrolling="NO" noresize src="flashmenu.htm">)",
+        R"(<frame name="mainFrame" title="Content" src="mainbody.htm">)",
+        R"(<frame name="main" title="Menu" scrolling="NO" noresize src="flashmenu.htm">)",
         R"(</frameset><noscript>x</noscript> %HTML_FLASH_FILE_NAME% %HTML_HEIGHT_FOR_FLASH_MENU% #00FF00</html>)",
     });
     EXPECT_EQ(ReadFileBytes(file), Utf8WithBom(expected));

@@ -89,7 +89,7 @@ QString Description(const QString &type = QStringLiteral("h"))
         "</menu>\r\n"
         "<menu href=\"products.htm\" target=\"main\"><text><![CDATA[&lt;b&gt;Products&lt;/b&gt;]]></text>\r\n"
         "<menu href=\"one.htm\" target=\"_blank\"><text><![CDATA[Sub One]]></text></menu>\r\n"
-        "<menu href=\"javascript:window.hacked=2\" target=\"\"><text><![CDATA[&lt;img src=x "
+        "<menu href=\"javascript:window.hacked=2\" target=\"_self\"><text><![CDATA[&lt;img src=x "
         "onerror=&quot;window.hacked=1&quot;&gt;Sub Two]]></text></menu>\r\n"
         "</menu>\r\n"
         "<menu href=\"blank.htm\" target=\"\"><text><![CDATA[  ]]></text>\r\n"
@@ -203,14 +203,18 @@ private:
     RecordingPage *m_page = nullptr;
 };
 
-// The files a page's scripts ask for (XMLHttpRequest or fetch), by address.
+// The files a page's scripts ask for (XMLHttpRequest or fetch), and the menu description in any
+// of its two forms however asked for, by address.
 class ScriptRequests : public QWebEngineUrlRequestInterceptor {
 public:
     QStringList asked;
+    QStringList descriptions;
     void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
         if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr)
             asked << info.requestUrl().toString();
+        if (info.requestUrl().fileName().startsWith(QLatin1String("flashmenu.xml")))
+            descriptions << info.requestUrl().fileName();
     }
 };
 
@@ -939,6 +943,8 @@ TEST_P(PlayerPublishedOutput, ShowsAnOpenSubMenuWholeAndFromDiskReadsNoFile)
         ASSERT_TRUE(b.load(url));
         EXPECT_EQ(OpenSubMenuShowsEveryEntry(b, QStringLiteral("Products"), 6), QString());
         EXPECT_EQ(requests.asked, url.isLocalFile() ? QStringList() : QStringList{site.url("flashmenu.xml").toString()});
+        // One download of the description a view.
+        EXPECT_EQ(requests.descriptions, QStringList{url.isLocalFile() ? "flashmenu.xml.js" : "flashmenu.xml"});
         EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
     }
 }
@@ -1021,8 +1027,75 @@ TEST_F(PlayerPublished, NothingIsDrawnPastTheDesignsEdgeWhenAButtonIsFocused)
     EXPECT_EQ(d.drawnPastTheEdge(), 0) << d.where();
 }
 
+// In a frameset of 1280 x 800 the menu frame at rest is as high as the banner. A sub-menu of 25
+// entries opens inside it under its own button, covering no other main button, every entry within
+// reach; the pointer on the next main button opens that one's list.
+TEST_F(PlayerPublished, ALongSubMenuInAFramesetStaysInTheMenuFrameUnderItsButton)
+{
+    Design(true);
+    int products = -1;
+    for (int slot = 0; slot < design.MenuEntryCount(); ++slot)
+        if (design.Entry(slot).Caption == QLatin1String("Products"))
+            products = design.Entry(slot).Id;
+    ASSERT_GE(products, 0);
+    for (int n = 7; n <= 25; ++n)
+        design.AddSubMenuEntry(products, QStringLiteral("Product number %1").arg(n), QStringLiteral("mainFrame"),
+                               QStringLiteral("mainbody.htm"));
+    const int services = design.AddMainMenuEntry(QString(), QStringLiteral("Services"), true, QStringLiteral("mainFrame"),
+                                                 QStringLiteral("mainbody.htm"));
+    design.AddSubMenuEntry(services, QStringLiteral("Support"), QStringLiteral("mainFrame"), QStringLiteral("mainbody.htm"));
+    design.AddMainMenuEntry(QString(), QStringLiteral("Contact"), true, QStringLiteral("mainFrame"), QStringLiteral("mainbody.htm"));
+    ASSERT_FALSE(publish(QStringLiteral("1=-1"), out()).isEmpty());
+    const LoopbackSite site(out());
+    Browser b;
+    b.view().resize(1280, 800);
+    ASSERT_TRUE(b.load(site.url(QStringLiteral("index.htm"))));
+    const QString frame = QStringLiteral("document.querySelector('frame[name=main]')");
+    ASSERT_TRUE(b.waitFor(QStringLiteral("!!%1.contentDocument.querySelector('div.tvnr-menu[data-state=ready]')").arg(frame)));
+    EXPECT_TRUE(b.waitFor(QStringLiteral("%1.getBoundingClientRect().height <= 151").arg(frame)))
+        << "a menu frame " << b.js(frame + QStringLiteral(".getBoundingClientRect().height")).toDouble() << " px high";
+
+    // The main entries from Products on.
+    const QString items = QStringLiteral("Array.from(%1.contentDocument.querySelectorAll('.tvnr-bar > .tvnr-item'))"
+                                         ".filter(function (it, i, all) { return all.slice(0, i + 1).some(function (p) {"
+                                         " return p.textContent.indexOf('Products') === 0; }); })").arg(frame);
+    b.js(QStringLiteral("%1[0].firstChild.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));").arg(items));
+    const QString placed = QStringLiteral(R"JS((function () {
+      var d = %1.contentDocument, items = %2, own = items[0], list = own.querySelector('.tvnr-submenu');
+      var L = list.getBoundingClientRect(), o = own.getBoundingClientRect(), faults = [];
+      if (L.top < o.bottom - 0.5 || L.left > o.right || L.right < o.left) faults.push('not under its button');
+      if (L.left < -0.5 || L.top < -0.5 || L.right > d.documentElement.clientWidth + 0.5 ||
+          L.bottom > d.documentElement.clientHeight + 0.5) faults.push('not inside the frame');
+      items.forEach(function (it) {
+        var r = it.firstChild.getBoundingClientRect();
+        if (it !== own && r.left < L.right && r.right > L.left && r.top < L.bottom && r.bottom > L.top)
+          faults.push('covers ' + it.textContent);
+      });
+      var entries = Array.from(list.querySelectorAll(':scope > li > a'));
+      if (entries.length !== 25) faults.push(entries.length + ' entries');
+      entries.forEach(function (a) {
+        a.scrollIntoView({block: 'nearest'});
+        var r = a.getBoundingClientRect(), hit = d.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        if (!hit || !a.contains(hit)) faults.push(a.textContent + ' out of reach');
+      });
+      return faults.join('; ');
+    })())JS").arg(frame, items);
+    QString fault;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (fault = b.js(placed).toString()).isEmpty(); }, 15000)) << fault.toStdString();
+
+    // The pointer goes to the middle of the next main button: what it is over there takes it.
+    b.js(QStringLiteral("(function () { var d = %1.contentDocument, r = %2[1].firstChild.getBoundingClientRect();"
+                        " d.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)"
+                        "  .dispatchEvent(new MouseEvent('mouseover', {bubbles: true})); })()").arg(frame, items));
+    EXPECT_EQ(b.js(QStringLiteral("%1.map(function (it) { return it.classList.contains('tvnr-open'); }).join()")
+                       .arg(items)).toString().toStdString(),
+              "false,true,false");
+    EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
+}
+
 // The sub-menus follow the disclosure pattern of site navigation: lists of links, which the button
-// above says, by aria-expanded, are shown or hidden; nothing promises a menu's roles and keys.
+// above says, by aria-expanded, are shown or hidden; nothing promises a menu's roles and keys. An
+// entry whose address is refused is a button its caption names, as one without an address.
 TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
 {
     const QString xml = Description();
@@ -1035,7 +1108,9 @@ TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
       var links = Array.from(nav.querySelectorAll('a'));
       var sub = document.getElementById(links[1].getAttribute('aria-controls'));
       return {
-        roles: Array.from(nav.querySelectorAll('[role], [aria-haspopup]')).map(function (e) { return e.outerHTML; }),
+        roles: Array.from(nav.querySelectorAll('[role], [aria-haspopup]')).map(function (e) {
+          return [e.getAttribute('role'), e.textContent, e.getAttribute('tabindex'), e.hasAttribute('href') || e.hasAttribute('target')];
+        }),
         listed: links.every(function (a) { return a.parentNode.nodeName === 'LI' && a.parentNode.parentNode.nodeName === 'UL'; }),
         expanded: links.map(function (a) { return a.getAttribute('aria-expanded'); }),
         controls: sub ? Array.from(sub.querySelectorAll(':scope > li > a')).map(function (a) { return a.textContent; }) : [],
@@ -1043,7 +1118,7 @@ TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
       };
     })())JS");
     QJsonObject m = b.json(read);
-    EXPECT_EQ(m.value("roles").toArray(), QJsonArray());
+    EXPECT_EQ(m.value("roles").toArray(), QJsonArray({QJsonArray({"button", "Sub Two", "0", false})}));
     EXPECT_TRUE(m.value("listed").toBool());
     EXPECT_EQ(m.value("expanded").toArray(), QJsonArray({QJsonValue(), "false", QJsonValue(), QJsonValue()}));
     EXPECT_EQ(m.value("controls").toArray(), QJsonArray({"Sub One", "Sub Two"}));
@@ -1058,6 +1133,57 @@ TEST(Player, SubMenusAreListsOfLinksTheirButtonsDisclose)
     m = b.json(read);
     EXPECT_EQ(m.value("focus").toString(), "Products");
     EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
+}
+
+// A caption takes the direction of its own text, a font face reaches the page whatever its letters,
+// an address is written as one (blanks and a second "#" escaped) and the menu's style sheet stands
+// in the page's head.
+TEST(Player, CaptionsTakeTheirDirectionAndFontAndLinksAreWrittenAsAddresses)
+{
+    QString xml = Description();
+    xml.replace(QStringLiteral("Home &amp; Garden"), QStringLiteral("\u05E6\u05D5\u05E8 \u05E7\u05E9\u05E8!"));
+    xml.replace(QStringLiteral("face=\"Verdana\" size=\"13\" color=\"0xFFFFFF\""),
+                QStringLiteral("face=\"IPA\u30B4\u30B7\u30C3\u30AF\" size=\"13\" color=\"0xFFFFFF\""));
+    xml.replace(QStringLiteral("index.htm?a=1&amp;b=2"), QStringLiteral("my page.htm?q=a b&amp;c=1#top#x"));
+    PageFolder folder(true, &xml);
+    Browser b;
+    ASSERT_TRUE(b.load(folder.page));
+    ASSERT_EQ(b.waitForMenu(), QStringLiteral("ready"));
+    const QJsonObject m = b.json(QStringLiteral(R"JS((function () {
+      var a = document.querySelector('.tvnr-main'), caption = a.querySelector('.tvnr-caption'), text = caption.firstChild;
+      var at = function (i) { var r = document.createRange(); r.setStart(text, i); r.setEnd(text, i + 1);
+                              return r.getBoundingClientRect().left; };
+      return {direction: getComputedStyle(caption).direction, markFirst: at(7) < at(0),
+              font: getComputedStyle(a).fontFamily, href: a.getAttribute('href'),
+              stylesInBody: document.body.querySelectorAll('style').length};
+    })())JS"));
+    EXPECT_EQ(m.value("direction").toString(), "rtl");
+    EXPECT_TRUE(m.value("markFirst").toBool()) << "the \"!\" of a right-to-left caption stands at its left end";
+    EXPECT_TRUE(m.value("font").toString().remove(QLatin1Char('"')).startsWith(QStringLiteral("IPA\u30B4\u30B7\u30C3\u30AF,")))
+        << m.value("font").toString().toStdString();
+    EXPECT_EQ(m.value("href").toString(), "my%20page.htm?q=a%20b&c=1#top%23x");
+    EXPECT_EQ(m.value("stylesInBody").toInt(), 0);
+    EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
+}
+
+// A menu area of size 0 (the settings allow it) shows nothing and leaves nothing for a pointer or
+// the keyboard to reach.
+TEST(Player, AnAreaOfSizeZeroOffersNothing)
+{
+    for (const bool horizontal : {true, false}) {
+        SCOPED_TRACE(horizontal ? "horizontal" : "vertical");
+        QString xml = Description(QLatin1String(horizontal ? "h" : "v"));
+        xml.replace(QStringLiteral("width=\"700\" height=\"150\""),
+                    QLatin1String(horizontal ? "width=\"0\" height=\"150\"" : "width=\"200\" height=\"0\""));
+        PageFolder folder(true, &xml, QLatin1String(horizontal ? "Horizontal" : "Vertical"),
+                          horizontal ? QSize(0, 150) : QSize(200, 0));
+        Browser b;
+        ASSERT_TRUE(b.load(folder.page));
+        ASSERT_EQ(b.waitForMenu(), QStringLiteral("ready"));
+        EXPECT_EQ(b.js(QStringLiteral("document.querySelector('div.tvnr-menu').querySelectorAll("
+                                      "'a, button, audio, [tabindex]').length")).toInt(), 0);
+        EXPECT_TRUE(b.page()->errors.isEmpty()) << b.page()->errors.join('\n').toStdString();
+    }
 }
 
 // A main entry with a sub-menu and no address of its own is a button that discloses it: Enter and

@@ -153,7 +153,7 @@ TEST_F(Publish, ThePublishedMenuPageAndTheRebuiltPreviewPage)
 TEST_F(Publish, TheFramesetPutsTheMenuOnTheRightOnlyForSideOne)
 {
     const QString menuFrame = R"(src="flashmenu.htm")";
-    const QString contentFrame = R"(<frame name="mainFrame" src="mainbody.htm">)";
+    const QString contentFrame = R"(<frame name="mainFrame" title="Content" src="mainbody.htm">)";
     for (const auto &[answer, right] : {std::pair{"1=1", true}, std::pair{"1=0", false}, std::pair{"1=-1", false}}) {
         SCOPED_TRACE(answer);
         publish(answer);
@@ -171,14 +171,15 @@ TEST_F(Publish, TheFramesetPutsTheMenuOnTheRightOnlyForSideOne)
         "<html>\n"
         "<head>\n"
         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>Site &amp; Co</title>\n"
         "<meta name=\"description\" content=\"\">\n"
         "<meta name=\"keywords\" content=\"\">\n"
         "<script src=\"AC_RunActiveContent.js\"></script>\n"
         "</head>\n"
         "<frameset cols=\"*,240\" frameborder=\"0\" border=\"0\" framespacing=\"0\">\n"
-        "<frame name=\"mainFrame\" src=\"mainbody.htm\">\n"
-        "<frame name=\"main\" scrolling=\"NO\" noresize src=\"flashmenu.htm\">\n"
+        "<frame name=\"mainFrame\" title=\"Content\" src=\"mainbody.htm\">\n"
+        "<frame name=\"main\" title=\"Menu\" scrolling=\"NO\" noresize src=\"flashmenu.htm\">\n"
         "<noframes>\n"
         "<body bgcolor=\"#FFFFFF\" >\n"
         "<p><a href=\"flashmenu.htm\">Menu</a> | <a href=\"mainbody.htm\">Content</a></p>\n"

@@ -46,10 +46,13 @@
     return 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', ' + a + ')';
   }
 
+  // A face goes whole into a quoted CSS string, whatever its letters; only what would end the
+  // string is escaped.
   function cssFontFamily(face) {
-    var clean = String(face || '').replace(/[^A-Za-z0-9 _\-]/g, '').trim();
+    var clean = String(face || '').replace(/[\u0000-\u001F\u007F]/g, '').trim();
     var generic = 'Verdana, Arial, Helvetica, sans-serif';
-    return clean ? '"' + clean + '", ' + generic : generic;
+    return clean ? '"' + clean.replace(/["\\<>]/g, function (c) { return '\\' + c.charCodeAt(0).toString(16) + ' '; }) +
+        '", ' + generic : generic;
   }
 
   function isTrue(text) { return String(text || '').trim().toLowerCase() === 'true'; }
@@ -115,19 +118,26 @@
 
   function isPicture(url) { return /\.(jpe?g|jpe|png|gif|bmp|ico|svg|webp)$/i.test(url); }
 
-  // Links are the author's; only schemes that would run code in the page are refused.
+  // Links are the author's; only schemes that would run code in the page are refused. What an
+  // address may not hold as written (blanks, quotes, a second "#", a "%" that starts no escape) is
+  // escaped, and a backslash before the query is the slash browsers take it for.
   function safeHref(href) {
     var h = String(href || '').trim();
-    if (!h) return '';
-    if (/^(javascript|vbscript|data)\s*:/i.test(h.replace(/[\u0000-\u001F\s]+/g, ''))) return '';
-    return h;
+    if (!h || /^(javascript|vbscript|data):/i.test(h.replace(/[\u0000-\u001F\s]+/g, ''))) return '';
+    var at = h.indexOf('#'), parts = at < 0 ? [h] : [h.slice(0, at), h.slice(at + 1)];
+    parts[0] = parts[0].replace(/^[^?]*/, function (path) { return path.replace(/\\/g, '/'); });
+    return parts.map(function (p) {
+      return p.replace(/%(?![0-9a-f]{2})|[^\w!$&'()*+,\-.\/:;=?@~%\u00A0-\uFFFF]/gi, encodeURIComponent);
+    }).join('#');
   }
 
   // ---- caption markup ----
 
+  // Harmless text formatting, each as the element it is drawn with today: the old ones become a
+  // span or their current name.
   var ALLOWED_TAGS = {
-    B: 1, I: 1, U: 1, EM: 1, STRONG: 1, SMALL: 1, BIG: 1, SUB: 1, SUP: 1, BR: 1, SPAN: 1,
-    FONT: 1, S: 1, STRIKE: 1, P: 1
+    B: 'b', I: 'i', U: 'u', EM: 'em', STRONG: 'strong', SMALL: 'small', SUB: 'sub', SUP: 'sup', BR: 'br',
+    SPAN: 'span', S: 's', STRIKE: 's', P: 'span', FONT: 'span', BIG: 'span'
   };
 
   function copySafe(from, to) {
@@ -140,7 +150,8 @@
           if (tag !== 'SCRIPT' && tag !== 'STYLE') copySafe(n, to);
           continue;
         }
-        var el = document.createElement(tag === 'P' ? 'span' : tag.toLowerCase());
+        var el = document.createElement(ALLOWED_TAGS[tag]);
+        if (tag === 'BIG') el.style.fontSize = 'larger';
         if (tag === 'FONT') {
           var color = n.getAttribute('color');
           if (color && /^#?[0-9a-f]{3,8}$|^[a-z]+$/i.test(color)) {
@@ -203,6 +214,12 @@
     return (c && cssColor(attr(c, 'value'), attr(c, 'alpha', '100'))) || fallback;
   }
 
+  // A size of the design's area; null when the file gives none (the page's area is taken then).
+  function areaSize(text) {
+    var n = intOf(text, null);
+    return n === null ? null : clamp(n, 0, 100000);
+  }
+
   function readEntries(node, depth) {
     var list = [];
     if (depth > 8) return list;
@@ -241,8 +258,8 @@
       background: {
         url: mediaUrl(attr(bg, 'src', '')),
         alpha: clamp(intOf(attr(bg, 'alpha'), 100), 0, 100),
-        width: clamp(intOf(attr(bg, 'width'), 0), 0, 100000),
-        height: clamp(intOf(attr(bg, 'height'), 0), 0, 100000),
+        width: areaSize(attr(bg, 'width')),
+        height: areaSize(attr(bg, 'height')),
         color: readColor(colors, 'background', 'rgba(255, 255, 255, 0)')
       },
       bar: {
@@ -321,15 +338,20 @@
     return css;
   }
 
+  // Phones and touch screens: captions of at least 12 px. The designer's preview page
+  // (scroll="no") shows the design as it is.
+  var SMALL_SCREEN = '@media (max-width: 640px), (pointer: coarse)';
+
   function buildStyle(scope, d) {
     var align = d.bar.align === 'left' ? 'left' : d.bar.align === 'center' ? 'center' : 'right';
     var justify = align === 'left' ? 'flex-start' : align === 'center' ? 'center' : 'flex-end';
     var t = d.bar.type;
-    var s = '#' + scope;
+    var s = '#' + scope, f = d.fonts;
+    var on = function (cls) { return s + ' .' + cls + ':hover,' + s + ' .' + cls + ':focus,' + s + ' .tvnr-open>.' + cls; };
+    var least = function (rule, font) { return font.size < 12 ? 'body:not([scroll="no"]) ' + rule + '{font-size:12px}' : ''; };
     return [
-      // The page gives the size; the area never leaves the room its container has.
-      s + '{position:relative;overflow:visible;box-sizing:border-box;text-align:left;line-height:normal;' +
-          'max-width:100%;max-height:100%;}',
+      // The page gives the size; the area never leaves the width its container has.
+      s + '{position:relative;overflow:visible;box-sizing:border-box;text-align:left;line-height:normal;max-width:100%;}',
       s + ' *{box-sizing:border-box;}',
       s + ' .tvnr-stage{position:absolute;left:0;top:0;transform-origin:0 0;}',
       s + ' .tvnr-layer{position:absolute;left:0;top:0;right:0;bottom:0;overflow:hidden;}',
@@ -341,16 +363,18 @@
           ';' + (d.vertical ? 'flex-direction:column;align-items:' + (d.bar.fixed ? 'stretch' : 'flex-start') + ';'
                  : 'grid-auto-flow:column;grid-auto-columns:' + (d.bar.fixed ? '1fr' : 'auto') + ';') +
           'gap:' + d.bar.space + 'px;margin:0;padding:0;list-style:none;}',
+      // A bar wider than a small window wraps into rows.
+      s + ' .tvnr-bar.tvnr-wrap{display:flex;flex-wrap:wrap;}',
+      s + ' .tvnr-wrap>.tvnr-item{flex:1 1 auto;}',
       s + ' .tvnr-item{position:relative;display:flex;}',
       s + ' .tvnr-item>a{flex:1 1 auto;display:flex;align-items:center;justify-content:' + justify +
-          ';text-align:' + align + ';white-space:nowrap;cursor:pointer;outline:none;}',
-      s + ' .tvnr-main{padding:7px 16px;' + fontCss(d.fonts.mainNormal) + buttonLook(t, d.colors.mainNormal, false) + '}',
-      s + ' .tvnr-main:hover,' + s + ' .tvnr-main:focus,' + s + ' .tvnr-open>.tvnr-main{' +
-          fontCss(d.fonts.mainActive) + buttonLook(t, d.colors.mainActive, true) + '}',
+          ';text-align:' + align + ';white-space:nowrap;cursor:pointer;outline:none;min-width:24px;min-height:24px;' +
+          '-webkit-tap-highlight-color:transparent;}',
+      s + ' .tvnr-main{padding:7px 16px;' + fontCss(f.mainNormal) + buttonLook(t, d.colors.mainNormal, false) + '}',
+      on('tvnr-main') + '{' + fontCss(f.mainActive) + buttonLook(t, d.colors.mainActive, true) + '}',
       s + ' .tvnr-submenu{position:absolute;z-index:30;display:none;flex-direction:column;min-width:100%;' +
-          'margin:0;padding:0;list-style:none;' +
-          (d.vertical ? 'left:100%;top:0;' : 'left:0;top:100%;') +
-          'box-shadow:0 4px 12px rgba(0,0,0,.25);transform-origin:0 0;}',
+          'margin:0;padding:0;list-style:none;overscroll-behavior:contain;' +
+          (d.vertical ? 'left:100%;top:0;' : 'left:0;top:100%;') + 'box-shadow:0 4px 12px rgba(0,0,0,.25);}',
       s + ' .tvnr-submenu .tvnr-submenu{left:100%;top:0;min-width:0;}',
       // A sub-menu that would leave the window (a narrow menu frame) opens towards the other side.
       s + ' .tvnr-submenu.tvnr-flip{left:auto;right:' + (d.vertical ? '100%' : '0') + ';}',
@@ -358,13 +382,12 @@
       // One that would leave it at the bottom opens upwards.
       s + ' .tvnr-submenu.tvnr-up{top:auto;bottom:' + (d.vertical ? '0' : '100%') + ';}',
       s + ' .tvnr-submenu .tvnr-submenu.tvnr-up{top:auto;bottom:0;}',
-      s + ' .tvnr-open>.tvnr-submenu,' + s + ' .tvnr-measure .tvnr-submenu{display:flex;}',
-      s + ' .tvnr-sub{padding:6px 14px;' + fontCss(d.fonts.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
-      s + ' .tvnr-sub:hover,' + s + ' .tvnr-sub:focus,' + s + ' .tvnr-open>.tvnr-sub{' +
-          fontCss(d.fonts.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
+      s + ' .tvnr-open>.tvnr-submenu{display:flex;}',
+      s + ' .tvnr-sub{padding:6px 14px;' + fontCss(f.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
+      on('tvnr-sub') + '{' + fontCss(f.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
       s + ' .tvnr-more::after{content:"\\25B8";margin-left:8px;font-size:.8em;}',
-      s + ' .tvnr-title{' + fontCss(d.fonts.title) + 'z-index:10;}',
-      s + ' .tvnr-desc{' + fontCss(d.fonts.desc) + 'z-index:10;}',
+      s + ' .tvnr-title{' + fontCss(f.title) + 'z-index:10;}',
+      s + ' .tvnr-desc{' + fontCss(f.desc) + 'z-index:10;}',
       s + ' .tvnr-logo{z-index:5;max-width:none;border:0;}',
       s + ' .tvnr-icons{display:flex;gap:4px;z-index:15;}',
       s + ' .tvnr-icons a{display:block;padding:4px;border-radius:4px;outline:none;background-color:' +
@@ -378,6 +401,14 @@
       // out on any colour (placeRing).
       s + ' .tvnr-ring{position:absolute;z-index:40;display:none;pointer-events:none;' +
           'border:2px solid #fff;box-shadow:inset 0 0 0 2px #000;}',
+      SMALL_SCREEN + '{' + least(s + ' .tvnr-main', f.mainNormal) + least(on('tvnr-main').replace(/,/g, ',body:not([scroll="no"]) '), f.mainActive) +
+          least(s + ' .tvnr-sub', f.subNormal) + least(on('tvnr-sub').replace(/,/g, ',body:not([scroll="no"]) '), f.subActive) + '}',
+      // Forced colours drop backgrounds and shadows: edges and the system's highlight keep the
+      // entries apart and the open one marked.
+      '@media (forced-colors: active){' + s + ' .tvnr-item>a{border:1px solid CanvasText;}' +
+          s + ' .tvnr-submenu{border:1px solid CanvasText;}' +
+          on('tvnr-main') + ',' + on('tvnr-sub') + '{forced-color-adjust:none;background:Highlight;color:HighlightText;}' +
+          on('tvnr-main').replace(/,|$/g, ' *$&') + ',' + on('tvnr-sub').replace(/,|$/g, ' *$&') + '{color:HighlightText;}}'
     ].join('\n');
   }
 
@@ -391,23 +422,27 @@
     a.className = cls;
     a.setAttribute('tabindex', '0');
     var href = safeHref(entry.href);
-    if (href) a.setAttribute('href', href);
-    if (entry.target) {
-      a.setAttribute('target', entry.target);
+    if (href) {
+      a.setAttribute('href', href);
+      if (entry.target) a.setAttribute('target', entry.target);
       if (/^_blank$/i.test(entry.target)) a.setAttribute('rel', 'noopener');
+    } else {
+      // Without an address to follow (none, or one refused) the entry is a button its caption names.
+      a.setAttribute('role', 'button');
     }
-    // One box for the caption: the link is a flex box, which would drop the blanks beside tags.
+    // One box for the caption, in the direction of its own text: the link is a flex box, which
+    // would drop the blanks beside tags.
     var caption = document.createElement('span');
     caption.className = 'tvnr-caption';
+    caption.dir = 'auto';
     setCaption(caption, entry.caption);
     a.appendChild(caption);
     return a;
   }
 
   // Site navigation as lists of links; a link with a sub-menu discloses it (aria-expanded), so
-  // nothing promises the roles and keys of an application menu. An entry that only opens its
-  // sub-menu has no address to follow: it is a button, or aria-expanded would belong to nothing.
-  function buildItems(list, entries, cls, depth) {
+  // nothing promises the roles and keys of an application menu.
+  function buildItems(list, entries, cls) {
     entries.forEach(function (entry) {
       var item = document.createElement('li');
       item.className = 'tvnr-item';
@@ -417,21 +452,29 @@
         var sub = document.createElement('ul');
         sub.className = 'tvnr-submenu';
         sub.id = 'tvnr-submenu-' + (++subMenuCount);
-        if (!a.hasAttribute('href')) a.setAttribute('role', 'button');
         a.setAttribute('aria-controls', sub.id);
         a.setAttribute('aria-expanded', 'false');
         if (cls === 'tvnr-sub') a.classList.add('tvnr-more');
-        buildItems(sub, entry.children, 'tvnr-sub', depth + 1);
+        buildItems(sub, entry.children, 'tvnr-sub');
         item.appendChild(sub);
       }
       list.appendChild(item);
     });
   }
 
-  // Opening, closing and keyboard moves of the menu bar.
-  function wireMenu(bar, vertical) {
+  function unplace(sub) {
+    sub.classList.remove('tvnr-flip', 'tvnr-up');
+    ['transform', 'top', 'bottom', 'maxHeight', 'overflowY'].forEach(function (p) { sub.style[p] = ''; });
+  }
+
+  // Opening, closing and keyboard moves of the menu bar. A mouse opens a sub-menu by hovering; a
+  // finger or a pen has no hover: the first tap on an entry with a sub-menu opens it, a tap on an
+  // open entry follows its address (or closes it when it has none), a tap elsewhere closes it.
+  // arrange() is called whenever what is open changes.
+  function wireMenu(bar, vertical, arrange) {
     var timers = new Map();
     var quietFocus = false;   // focus moved back to a button that has just closed its sub-menu
+    var touch = false;        // the last pointer was not a mouse
 
     function submenuOf(item) { return item && item.querySelector(':scope > .tvnr-submenu'); }
     function linkOf(item) { return item && item.querySelector(':scope > a'); }
@@ -449,47 +492,27 @@
       }
     }
 
-    // Opens item and closes every other open item that is not one of its ancestors.
-    function openOnly(item) {
-      bar.querySelectorAll('.tvnr-open').forEach(function (o) {
-        if (!o.contains(item)) setOpen(o, false);
-      });
-      var p = item;
-      while (p && p !== bar) {
-        if (p.classList.contains('tvnr-item')) setOpen(p, true);
-        p = p.parentNode;
-      }
-      keepInside();
+    function shut(item) {
+      setOpen(item, false);
+      arrange();
     }
 
-    // Open sub-menus, outer ones first, kept inside the window: turned to the other side, or
-    // upwards, when they would leave it there and fit that way; else moved in, and drawn smaller
-    // when they are larger than the whole window.
-    function keepInside() {
-      var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
-      bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
-        unplace(sub);
-        var r = sub.getBoundingClientRect();
-        if (r.right > roomW + 0.5) {
-          sub.classList.add('tvnr-flip');
-          if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
-        }
-        if (r.bottom > roomH + 0.5) {
-          sub.classList.add('tvnr-up');
-          if (sub.getBoundingClientRect().top < -0.5) sub.classList.remove('tvnr-up');
-        }
-        r = sub.getBoundingClientRect();
-        var f = Math.min(1, roomW / r.width, roomH / r.height);
-        var left = clamp(r.left, 0, roomW - r.width * f), top = clamp(r.top, 0, roomH - r.height * f);
-        if (f < 1 || Math.abs(left - r.left) > 0.5 || Math.abs(top - r.top) > 0.5) {
-          var k = r.width / sub.offsetWidth || 1;   // the scale the sub-menu is drawn at
-          sub.style.transform = 'translate(' + (left - r.left) / k + 'px,' + (top - r.top) / k + 'px) scale(' + f + ')';
-        }
-      });
+    // Opens item and closes every other open item that is not one of its ancestors.
+    function openOnly(item) {
+      closeOthers(item);
+      for (var p = item; p && p !== bar; p = p.parentNode) {
+        if (p.classList.contains('tvnr-item')) setOpen(p, true);
+      }
+      arrange();
+    }
+
+    function closeOthers(item) {
+      bar.querySelectorAll('.tvnr-open').forEach(function (o) { if (!o.contains(item)) setOpen(o, false); });
     }
 
     function closeAll() {
-      bar.querySelectorAll('.tvnr-open').forEach(function (o) { setOpen(o, false); });
+      closeOthers(null);
+      arrange();
     }
 
     function siblings(item) {
@@ -500,8 +523,7 @@
 
     function move(item, step) {
       var list = siblings(item);
-      var i = list.indexOf(item);
-      var next = list[(i + step + list.length) % list.length];
+      var next = list[(list.indexOf(item) + step + list.length) % list.length];
       if (next) linkOf(next).focus();
     }
 
@@ -517,46 +539,67 @@
     function leaveSub(item) {
       var parentItem = itemOf(item.parentNode);
       if (!parentItem) return false;
-      setOpen(parentItem, false);
+      shut(parentItem);
       quietFocus = true;
       try { linkOf(parentItem).focus(); } finally { quietFocus = false; }
       return true;
     }
 
+    document.addEventListener('pointerdown', function (ev) {
+      touch = ev.pointerType !== 'mouse';
+      if (!bar.contains(ev.target)) closeAll();
+    }, true);
+    document.addEventListener('pointermove', function (ev) { if (ev.pointerType === 'mouse') touch = false; }, true);
+    document.addEventListener('keydown', function () { touch = false; }, true);
+    // A tap in another frame takes the focus from this one.
+    window.addEventListener('blur', function () { if (touch) closeAll(); });
+
+    bar.addEventListener('click', function (ev) {
+      var item = itemOf(ev.target);
+      if (!touch || !item) return;
+      if (submenuOf(item) && !item.classList.contains('tvnr-open')) {
+        ev.preventDefault();
+        openOnly(item);
+      } else if (!linkOf(item).hasAttribute('href')) {
+        shut(item);
+      } else {
+        closeAll();
+      }
+    });
+
+    // The mouse events that a browser makes up after a tap are no hover.
     bar.addEventListener('mouseover', function (ev) {
       var item = itemOf(ev.target);
-      if (!item) return;
-      var p = item;
-      while (p && p !== bar) {
+      if (!item || touch) return;
+      for (var p = item; p && p !== bar; p = p.parentNode) {
         if (timers.has(p)) { clearTimeout(timers.get(p)); timers.delete(p); }
-        p = p.parentNode;
       }
       openOnly(item);
     });
 
     bar.addEventListener('mouseout', function (ev) {
       var item = itemOf(ev.target);
-      if (!item || (ev.relatedTarget && item.contains(ev.relatedTarget))) return;
-      var p = item;
-      while (p && p !== bar) {
+      if (!item || touch || (ev.relatedTarget && item.contains(ev.relatedTarget))) return;
+      for (var p = item; p && p !== bar; p = p.parentNode) {
         if (p.classList.contains('tvnr-item') && !(ev.relatedTarget && p.contains(ev.relatedTarget))) {
           (function (it) {
             if (timers.has(it)) clearTimeout(timers.get(it));
             timers.set(it, setTimeout(function () {
               timers.delete(it);
-              if (!it.contains(document.activeElement)) setOpen(it, false);
+              if (!it.contains(document.activeElement)) shut(it);
             }, SUBMENU_CLOSE_DELAY));
           })(p);
         }
-        p = p.parentNode;
       }
     });
 
+    // A tap focuses too: then the tap alone decides.
     bar.addEventListener('focusin', function (ev) {
       var item = itemOf(ev.target);
       if (!item) return;
-      if (quietFocus) {
-        bar.querySelectorAll('.tvnr-open').forEach(function (o) { if (!o.contains(item)) setOpen(o, false); });
+      if (quietFocus || touch) {
+        closeOthers(item);
+        arrange();
       } else {
         openOnly(item);
       }
@@ -596,14 +639,14 @@
           break;
         case 'Escape':
         case 'Esc':
-          if (item.classList.contains('tvnr-open')) setOpen(item, false);
-          else if (!leaveSub(item)) { closeAll(); }
+          if (item.classList.contains('tvnr-open')) shut(item);
+          else if (!leaveSub(item)) closeAll();
           break;
         case 'Enter':
         case ' ':
           // A button shows or hides its sub-menu and keeps the focus; a link is the browser's.
           if (ev.target.getAttribute('role') !== 'button') handled = false;
-          else if (item.classList.contains('tvnr-open')) setOpen(item, false);
+          else if (item.classList.contains('tvnr-open')) shut(item);
           else openOnly(item);
           break;
         default:
@@ -615,41 +658,105 @@
     document.addEventListener('click', function (ev) {
       if (!bar.contains(ev.target)) closeAll();
     });
-    return { keepInside: keepInside };
   }
 
-  function unplace(sub) {
-    sub.classList.remove('tvnr-flip', 'tvnr-up');
-    sub.style.transform = '';
+  // An open sub-menu where it opens by itself; one of a horizontal bar opens under the whole bar,
+  // which may have wrapped into rows.
+  function placeNaturally(bar, sub, first) {
+    unplace(sub);
+    if (!first) return;
+    var below = bar.getBoundingClientRect().bottom - sub.parentNode.getBoundingClientRect().bottom;
+    if (below > 0.5) sub.style.top = 'calc(100% + ' + below + 'px)';
   }
 
-  // The room the menu takes with any one sub-menu open, sub-menus in their own places.
-  function roomNeeded(host, bar) {
-    var subs = Array.prototype.slice.call(bar.querySelectorAll('.tvnr-submenu'));
-    var kept = subs.map(function (sub) { return [sub.className, sub.style.transform]; });
-    subs.forEach(unplace);
-    bar.classList.add('tvnr-measure');
-    var r = host.getBoundingClientRect(), right = r.right, bottom = r.bottom;
-    subs.forEach(function (sub) {
+  // Open sub-menus, outer ones first, kept inside the window at their own size. One of a
+  // horizontal bar stays under the bar, or above it where there is more room, and scrolls when it
+  // is longer than that room: it never covers a main button. One beside its entry turns to the
+  // other side, or upwards, where it would leave the window, and is moved in when it fits neither
+  // way; one taller than the window scrolls.
+  function keepInside(shown) {
+    var bar = shown.bar, vertical = shown.vertical;
+    var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
+    bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
+      var first = !vertical && sub.parentNode.parentNode === bar;
+      placeNaturally(bar, sub, first);
+      var r = sub.getBoundingClientRect();
+      if (r.right > roomW + 0.5) {
+        sub.classList.add('tvnr-flip');
+        if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
+      }
+      var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) + 'px'; sub.style.overflowY = 'auto'; };
+      if (first) {
+        var b = bar.getBoundingClientRect(), above = b.top, below = roomH - r.top;
+        if (r.height > below + 0.5 && (r.height <= above || above > below)) {
+          sub.style.top = '';
+          sub.classList.add('tvnr-up');
+          var over = sub.parentNode.getBoundingClientRect().top - b.top;
+          if (over > 0.5) sub.style.bottom = 'calc(100% + ' + over + 'px)';
+          if (r.height > above) scroll(above);
+        } else if (r.height > below + 0.5) {
+          scroll(below);
+        }
+      } else {
+        if (r.bottom > roomH + 0.5) {
+          sub.classList.add('tvnr-up');
+          if (sub.getBoundingClientRect().top < -0.5) sub.classList.remove('tvnr-up');
+        }
+        if (r.height > roomH) scroll(roomH);
+      }
+      r = sub.getBoundingClientRect();
+      var left = clamp(r.left, 0, Math.max(0, roomW - r.width));
+      var top = first ? r.top : clamp(r.top, 0, Math.max(0, roomH - r.height));
+      if (Math.abs(left - r.left) > 0.5 || Math.abs(top - r.top) > 0.5) {
+        sub.style.transform = 'translate(' + (left - r.left) + 'px,' + (top - r.top) + 'px)';
+      }
+    });
+  }
+
+  // The room the menu takes with what is open of it, sub-menus in their own places.
+  function roomNeeded(shown) {
+    var r = shown.host.getBoundingClientRect(), right = r.right, bottom = r.bottom;
+    shown.bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
+      placeNaturally(shown.bar, sub, !shown.vertical && sub.parentNode.parentNode === shown.bar);
       var b = sub.getBoundingClientRect();
       right = Math.max(right, b.right);
       bottom = Math.max(bottom, b.bottom);
     });
-    bar.classList.remove('tvnr-measure');
-    subs.forEach(function (sub, i) { sub.className = kept[i][0]; sub.style.transform = kept[i][1]; });
     return { width: Math.ceil(right + window.scrollX), height: Math.ceil(bottom + window.scrollY) };
   }
 
-  // The main buttons are cut at the stage's edge one by one, so that their sub-menus, drawn outside
-  // them, still have the whole window. Measured to the fraction of a pixel: buttons of one width
-  // share the bar's width, which seldom comes out whole.
+  // A page in a frame tells the frameset the room it needs now: the menu at rest, or with the
+  // sub-menu that is open.
+  function arrange(shown) {
+    if (window.parent !== window) {
+      var room = roomNeeded(shown);
+      if (!shown.room || shown.room.width !== room.width || shown.room.height !== room.height) {
+        shown.room = room;
+        window.parent.postMessage({ tvnrMenuSize: room }, '*');
+      }
+    }
+    keepInside(shown);
+  }
+
+  // Where the main buttons are cut: at the stage's edge while the design is drawn at its size, as
+  // a movie shows only its stage; nowhere when the window is too small for it.
+  function cutBox(shown) {
+    return shown.scale < 1 ? null : shown.stage.getBoundingClientRect();
+  }
+
+  // Measured to the fraction of a pixel: buttons of one width share the bar's width, which seldom
+  // comes out whole. Their sub-menus, drawn outside them, still have the whole window.
   function clipToStage(shown) {
-    var stage = shown.stage.getBoundingClientRect();
-    var k = stage.width / shown.width || 1;   // the scale the stage is drawn at
+    var stage = cutBox(shown);
     shown.bar.querySelectorAll('.tvnr-main').forEach(function (a) {
       var r = a.getBoundingClientRect();
-      var top = Math.max(0, (stage.top - r.top) / k), left = Math.max(0, (stage.left - r.left) / k);
-      var right = Math.max(0, (r.right - stage.right) / k), bottom = Math.max(0, (r.bottom - stage.bottom) / k);
+      var top = 0, left = 0, right = 0, bottom = 0;
+      if (stage) {
+        top = Math.max(0, stage.top - r.top);
+        left = Math.max(0, stage.left - r.left);
+        right = Math.max(0, r.right - stage.right);
+        bottom = Math.max(0, r.bottom - stage.bottom);
+      }
       a.style.clipPath = top || right || bottom || left
         ? 'inset(' + top + 'px ' + right + 'px ' + bottom + 'px ' + left + 'px)' : '';
     });
@@ -664,15 +771,15 @@
   // lies on the link's edge and within, over what is shown of the link.
   function placeRing(shown) {
     var a = document.activeElement, ring = shown.ring;
-    if (!a || !shown.stage.contains(a) || !a.matches('.tvnr-main, .tvnr-sub, .tvnr-icons a') || !focusVisible(a)) {
+    if (!a || !shown.host.contains(a) || !a.matches('.tvnr-main, .tvnr-sub, .tvnr-icons a') || !focusVisible(a)) {
       ring.style.display = 'none';
       return;
     }
     var r = a.getBoundingClientRect();
     var left = Math.round(r.left), top = Math.round(r.top), right = Math.round(r.right), bottom = Math.round(r.bottom);
-    if (!a.closest('.tvnr-submenu')) {
+    var stage = a.closest('.tvnr-submenu') ? null : a.closest('.tvnr-bar') ? cutBox(shown) : shown.stage.getBoundingClientRect();
+    if (stage) {
       // Main buttons and icon links are cut at the stage's edge.
-      var stage = shown.stage.getBoundingClientRect();
       left = Math.max(left, Math.ceil(stage.left - 0.01));
       top = Math.max(top, Math.ceil(stage.top - 0.01));
       right = Math.min(right, Math.floor(stage.right + 0.01));
@@ -687,19 +794,33 @@
     ring.style.display = right - left >= 1 && bottom - top >= 1 ? 'block' : 'none';
   }
 
-  // Like a movie, the design is drawn whole in the area the page gives it, smaller when the area is;
-  // open sub-menus stay in the window; a page in a frame tells the frameset the room it needs.
+  // Like a movie, the design is drawn whole in the area the page gives it, smaller when the area
+  // is. The menu bar keeps its own size, so that it stays readable and zoom makes it larger: in a
+  // window too small for the design it stands where the smaller design puts it, moved in from the
+  // right edge, and wraps when it is wider than the area; the area then ends where the design or
+  // the bar does.
   function fit(host, shown) {
+    host.style.height = shown.givenHeight;
     var w = host.clientWidth, h = host.clientHeight;
     var s = Math.min(1, w > 0 ? w / shown.width : 1, h > 0 ? h / shown.height : 1);
+    shown.scale = s;
     shown.stage.style.transform = s < 1 ? 'scale(' + s + ')' : '';
+    var bar = shown.bar, x = shown.x * s;
+    bar.classList.remove('tvnr-wrap');
+    bar.style.width = '';
+    if (s < 1) {
+      place(bar, 0, 0);
+      var bw = bar.offsetWidth;
+      if (x + bw > w) x = Math.max(0, w - bw);
+      if (bw > w && !shown.vertical) {
+        bar.classList.add('tvnr-wrap');
+        bar.style.width = w + 'px';
+      }
+    }
+    place(bar, x, shown.y * s);
+    if (s < 1) host.style.height = Math.max(shown.height * s, bar.offsetTop + bar.offsetHeight) + 'px';
     clipToStage(shown);
-    shown.menu.keepInside();
-    if (window.parent === window) return;
-    var room = roomNeeded(host, shown.bar);
-    if (shown.room && shown.room.width === room.width && shown.room.height === room.height) return;
-    shown.room = room;
-    window.parent.postMessage({ tvnrMenuSize: room }, '*');
+    arrange(shown);
   }
 
   function drawSound(host, d) {
@@ -742,8 +863,10 @@
     d.icons.items.forEach(function (it) {
       var a = document.createElement('a');
       var href = safeHref(it.href);
-      if (href) a.setAttribute('href', href);
-      if (it.target) a.setAttribute('target', it.target);
+      if (href) {
+        a.setAttribute('href', href);
+        if (it.target) a.setAttribute('target', it.target);
+      }
       var label = plainText(it.label);
       if (label) { a.title = label; a.setAttribute('aria-label', label); }
       var img = document.createElement('img');
@@ -756,25 +879,31 @@
     host.appendChild(bar);
   }
 
-  // Draws the design on a stage of its own size inside host; returns what fit() needs.
+  // Draws the design on a stage of its own size inside host; returns what fit() needs, or null for
+  // an area of size 0, which shows nothing and offers nothing to the pointer or the keyboard.
   function draw(host, d) {
+    var shown = {
+      host: host,
+      givenHeight: host.style.height,
+      vertical: d.vertical,
+      x: d.bar.x,
+      y: d.bar.y,
+      width: d.background.width !== null ? d.background.width : Math.max(host.clientWidth, 1),
+      height: d.background.height !== null ? d.background.height : Math.max(host.clientHeight, 1),
+      stage: document.createElement('div'),
+      ring: document.createElement('div')
+    };
+    if (!shown.width || !shown.height || /^0(px)?$/.test(host.style.width) || /^0(px)?$/.test(host.style.height)) {
+      return null;
+    }
     var bg = document.createElement('div');
     bg.className = 'tvnr-bg';
     host.appendChild(bg);
-    var shown = {
-      stage: document.createElement('div'),
-      width: d.background.width > 0 ? d.background.width : Math.max(host.clientWidth, 1),
-      height: d.background.height > 0 ? d.background.height : Math.max(host.clientHeight, 1)
-    };
     shown.stage.className = 'tvnr-stage';
     shown.stage.style.width = shown.width + 'px';
     shown.stage.style.height = shown.height + 'px';
     host.appendChild(shown.stage);
-    shown.ring = document.createElement('div');
     shown.ring.className = 'tvnr-ring';
-    host.appendChild(shown.ring);
-    shown.host = host;
-    host = shown.stage;
     var layer = document.createElement('div');
     layer.className = 'tvnr-layer';
     if (d.background.url && isPicture(d.background.url)) {
@@ -784,40 +913,38 @@
       pic.style.opacity = String(d.background.alpha / 100);
       layer.appendChild(pic);
     }
-    host.appendChild(layer);
+    shown.stage.appendChild(layer);
     // Like a movie, the stage shows only what lies on it: the pictures and texts go on the layer,
     // which cuts them at the stage's edge; the menu bar stays above it so its sub-menus may leave it.
-    host = layer;
-
     if (d.logo && d.logo.url && isPicture(d.logo.url)) {
       var logo = document.createElement('img');
       logo.className = 'tvnr-abs tvnr-logo';
       logo.src = d.logo.url;
       logo.alt = '';
       place(logo, d.logo.x, d.logo.y);
-      host.appendChild(logo);
+      layer.appendChild(logo);
     }
     [['title', d.title], ['desc', d.desc]].forEach(function (pair) {
       if (!pair[1] || !pair[1].text) return;
       var t = document.createElement('div');
       t.className = 'tvnr-abs tvnr-' + pair[0];
+      t.dir = 'auto';
       t.textContent = pair[1].text;
       place(t, pair[1].x, pair[1].y);
-      host.appendChild(t);
+      layer.appendChild(t);
     });
-    drawIcons(host, d);
-    drawSound(host, d);
+    drawIcons(layer, d);
+    drawSound(layer, d);
 
     var nav = document.createElement('nav');
     nav.setAttribute('aria-label', 'Menu');
-    var bar = document.createElement('ul');
-    bar.className = 'tvnr-bar';
-    place(bar, d.bar.x, d.bar.y);
-    buildItems(bar, d.entries, 'tvnr-main', 0);
-    nav.appendChild(bar);
-    shown.stage.appendChild(nav);
-    shown.bar = bar;
-    shown.menu = wireMenu(bar, d.vertical);
+    shown.bar = document.createElement('ul');
+    shown.bar.className = 'tvnr-bar';
+    buildItems(shown.bar, d.entries, 'tvnr-main');
+    nav.appendChild(shown.bar);
+    host.appendChild(nav);
+    host.appendChild(shown.ring);
+    wireMenu(shown.bar, d.vertical, function () { arrange(shown); });
     return shown;
   }
 
@@ -837,36 +964,35 @@
     host.setAttribute('data-state', 'error');
   }
 
-  // The description's text. From disk it is the text that the script "flashmenu.xml.js", which the
-  // page loads beforehand, gave: browsers refuse such a page the file itself and report that on the
-  // console. Otherwise (over http, or from disk without that script) the file is asked for, and
-  // the script's text taken when the request fails.
+  // The description's text, downloaded once. Over http it is the file itself. From disk,
+  // browsers refuse a page the files beside it (and say so on the console): the same text comes
+  // from the script "flashmenu.xml.js" beside it, and the file is asked for only when that
+  // script is missing.
   function loadText(url, done) {
-    var finished = false;
-    function finish(text, refused) {
-      if (finished) return;
-      finished = true;
-      if (text === null && typeof window.TvnrMenuXml === 'string') text = window.TvnrMenuXml;
-      done(text, refused);
-    }
     var local = /^file:/i.test(location.protocol);
-    if (local && typeof window.TvnrMenuXml === 'string') {
-      setTimeout(function () { finish(window.TvnrMenuXml, false); }, 0);
-      return;
+    function request() {
+      try {
+        var xhr = new XMLHttpRequest();
+        xhr.open('GET', url, true);
+        xhr.overrideMimeType('text/plain; charset=utf-8');
+        xhr.onload = function () {
+          var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
+          done(ok ? xhr.responseText : null, false);
+        };
+        xhr.onerror = function () { done(null, local); };
+        xhr.send();
+      } catch (e) {
+        done(null, true);
+      }
     }
-    try {
-      var xhr = new XMLHttpRequest();
-      xhr.open('GET', url, true);
-      xhr.overrideMimeType('text/plain; charset=utf-8');
-      xhr.onload = function () {
-        var ok = (xhr.status >= 200 && xhr.status < 300) || (xhr.status === 0 && xhr.responseText);
-        finish(ok ? xhr.responseText : null, false);
-      };
-      xhr.onerror = function () { finish(null, local); };
-      xhr.send();
-    } catch (e) {
-      finish(null, true);
-    }
+    if (!local) return request();
+    var given = function () { return typeof window.TvnrMenuXml === 'string'; };
+    if (given()) return setTimeout(function () { done(window.TvnrMenuXml, false); }, 0);
+    var script = document.createElement('script');
+    script.src = url + '.js';
+    script.onload = function () { if (given()) done(window.TvnrMenuXml, false); else request(); };
+    script.onerror = request;
+    (document.head || document.documentElement).appendChild(script);
   }
 
   function sizeOf(value) {
@@ -894,23 +1020,28 @@
         var d = readDesign(root);
         var style = document.createElement('style');
         style.textContent = buildStyle(host.id, d);
+        (document.head || host).appendChild(style);
         host.textContent = '';
-        host.appendChild(style);
         var shown = draw(host, d);
-        var refit = function () { fit(host, shown); };
-        refit();
-        window.addEventListener('resize', refit);
-        // The ring follows the focus, and the focused link wherever the menu moves it.
-        var replaceRing = function () { placeRing(shown); };
-        host.addEventListener('focusin', replaceRing);
-        host.addEventListener('focusout', replaceRing);
-        new MutationObserver(replaceRing).observe(shown.stage, {subtree: true, attributeFilter: ['class', 'style']});
-        if (window.ResizeObserver) {
-          new ResizeObserver(refit).observe(host);
-          // A link's focused, hovered or open look may be larger and move the others: the cut and
-          // the ring are worked out again before that is drawn.
-          var reclip = new ResizeObserver(function () { clipToStage(shown); placeRing(shown); });
-          host.querySelectorAll('.tvnr-main, .tvnr-sub, .tvnr-icons a').forEach(function (a) { reclip.observe(a); });
+        if (shown) {
+          var refit = function () { fit(host, shown); };
+          refit();
+          window.addEventListener('resize', refit);
+          // The ring follows the focus, and the focused link wherever the menu moves it.
+          var replaceRing = function () { placeRing(shown); };
+          host.addEventListener('focusin', replaceRing);
+          host.addEventListener('focusout', replaceRing);
+          var moved = new MutationObserver(replaceRing);
+          [shown.stage, shown.bar].forEach(function (el) {
+            moved.observe(el, {subtree: true, attributeFilter: ['class', 'style']});
+          });
+          if (window.ResizeObserver) {
+            new ResizeObserver(refit).observe(host);
+            // A link's focused, hovered or open look may be larger and move the others: the cut and
+            // the ring are worked out again before that is drawn.
+            var reclip = new ResizeObserver(function () { clipToStage(shown); placeRing(shown); });
+            host.querySelectorAll('.tvnr-main, .tvnr-sub, .tvnr-icons a').forEach(function (a) { reclip.observe(a); });
+          }
         }
         host.setAttribute('data-state', 'ready');
       } catch (e) {
@@ -940,8 +1071,8 @@
   }
 
   // The frameset around a menu page gives the menu frame the room the player there asks for: the
-  // banner with any of its sub-menus open. The content frame keeps some room too, so the last
-  // request is given again when the window changes size.
+  // banner at rest, with its open sub-menu while one is open. The content frame keeps some room
+  // too, so the last request is given again when the window changes size.
   var menuFrameRoom = null;
 
   function menuFrame() {
