@@ -17,16 +17,24 @@ const DEVICES = [
 function centre(b) { return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; }
 
 // Where an entry of the menu frame is on the page, scrolled into view first (a bar may scroll
-// within itself).
+// within itself), once it stays put from one drawn frame to the next (an opened list may make the
+// menu frame grow and the menu be drawn anew).
 async function entryPoint(frame, caption) {
-  const handle = await frame.evaluateHandle((c) => {
-    const e = window.tvnrMeasure.entry(c);
-    if (e) e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-    return e;
-  }, caption);
-  const el = handle.asElement();
-  const b = el && await el.boundingBox();
-  return b && b.width > 0 ? centre(b) : null;
+  let last = null;
+  for (let round = 0; round < 40; ++round) {
+    const handle = await frame.evaluateHandle((c) => {
+      const e = window.tvnrMeasure.entry(c);
+      if (e) e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      return e;
+    }, caption);
+    const el = handle.asElement();
+    const b = el && await el.boundingBox();
+    if (!b || !b.width) return null;
+    if (last && ['x', 'y', 'width', 'height'].every((k) => Math.abs(last[k] - b[k]) < 0.5)) return centre(b);
+    last = b;
+    await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+  return last && centre(last);
 }
 
 async function frameOffset(frame) {
@@ -37,15 +45,17 @@ async function frameOffset(frame) {
 
 const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-// Opens the site in a context of its own and hands its page and menu frame to fn; what breaks on
-// the way is a finding of where (told by broke).
+// Opens the site in a context of its own and hands its page, menu frame and the paths the page
+// asked for to fn; what breaks on the way is a finding of where (told by broke).
 async function visit(browser, server, site, options, where, fn, broke = (e) => 'broke off: ' + e.message.split('\n')[0]) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
+  const asked = [];
+  page.on('request', (r) => asked.push(decodeURIComponent(new URL(r.url()).pathname)));
   try {
     await page.goto(server.url(site.page));
     const frame = await menuFrame(page);
-    if (check(frame, where, 'the menu is not drawn')) return await fn(page, frame);
+    if (check(frame, where, 'the menu is not drawn')) return await fn(page, frame, asked);
   } catch (e) {
     fail(where, broke(e));
   } finally {
@@ -60,8 +70,8 @@ async function visit(browser, server, site, options, where, fn, broke = (e) => '
 async function tapRoad(browser, server, site, device) {
   const where = site.name + ' on the ' + device.name;
   const dir = '/' + site.name + '/';
-  const asked = (file) => server.requests.includes(dir + file);
-  let page;
+  let page, requests;
+  const asked = (file) => requests.includes(dir + file);
   const tap = async (frame, caption) => {
     const p = await entryPoint(frame, caption);
     if (!p) throw new Error('"' + caption + '" is not on the page');
@@ -69,8 +79,9 @@ async function tapRoad(browser, server, site, device) {
   };
   const shown = (frame, caption) => waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), caption), 5000);
   const hidden = (frame, caption) => waitFor(() => frame.evaluate((c) => !window.tvnrMeasure.isShown(c), caption), 5000);
-  await visit(browser, server, site, { viewport: device.viewport, ...TOUCH }, where, async (p, frame) => {
+  await visit(browser, server, site, { viewport: device.viewport, ...TOUCH }, where, async (p, frame, r) => {
     page = p;
+    requests = r;
     await frame.evaluate(() => { window.tvnrStays = true; });
     // Each step needs the one before; the first that fails ends the road.
     await tap(frame, 'Products');
@@ -90,13 +101,16 @@ async function tapRoad(browser, server, site, device) {
     if (!check(await shown(frame, 'Product 2'), where, 'a second visit of "Products" does not show its sub-menu')) return;
     await tap(frame, 'Product 2');
     if (!check(await waitFor(() => asked('product-2.htm'), 5000), where, 'a tap on the sub-entry "Product 2" goes nowhere')) return;
+    // That page (not found) is shown before the site is opened again.
+    await waitFor(() => page.frames().some((f) => f.url().endsWith('/product-2.htm')), 5000);
+    await page.waitForLoadState();
     await page.goto(server.url(site.page));
     frame = await menuFrame(page);
     await tap(frame, 'Products');
     if (!check(await shown(frame, 'Product 1'), where, 'after a reload a tap on "Products" does not show its sub-menu')) return;
     await tap(frame, 'Products');
     check(await waitFor(() => asked('products.htm'), 5000), where, 'a tap on the open "Products" does not follow its link');
-  }, (e) => (/navigation|detached/.test(e.message) ? 'a tap on the road left the page where the menu was'
+  }, (e) => (/navigation|detached/.test(e.message) ? 'a tap on the road left the page where the menu was (' + e.message.split('\n')[0] + ')'
     : 'the road broke off: ' + e.message.split('\n')[0]));
 }
 
