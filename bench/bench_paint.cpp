@@ -40,6 +40,10 @@ int main(int argc, char **argv)
         design.RemoveMenuEntry(id);
     design.SetNoProject(false);
     design.CurrentMenuFileName = QStringLiteral("tvmbiz001.swf");
+    design.FStoreOptions.BackgroundWidth = 1004;
+    design.FStoreOptions.BackgroundHeight = 150;
+    design.FMenuX = 20;
+    design.FMenuY = 100;
     QString plain;
     for (int m = 0; m < 6; ++m) {
         const QString caption = QStringLiteral("Main %1").arg(m), href = QStringLiteral("page%1.htm").arg(m);
