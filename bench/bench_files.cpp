@@ -3,6 +3,7 @@
 // entries; the media (209 MiB of random bytes, as pictures and sounds do not compress) are made
 // here in a temporary folder and removed at the end.
 #include "BenchDesign.h"
+#include "BenchHost.h"
 #include "BrowserPane.h"
 #include "MessageBox.h"
 #include "Messages.h"
@@ -26,25 +27,6 @@
 #include <vector>
 
 namespace {
-
-class NoPane : public BrowserPane {
-public:
-    void Navigate(const QString &) override {}
-    QSize Size() const override { return {800, 300}; }
-};
-
-class Host : public IPreviewHost, public IPublishHost, public IProjectHost {
-public:
-    NoPane pane;
-    QString saveAs, publishTo;
-    BrowserPane *Browser() override { return &pane; }
-    QString ShowPublishSettings(int, int) override { return QStringLiteral("3=-1"); }
-    QString BrowseForFolder(const QString &, const QString &) override { return publishTo; }
-    QString ChooseOpenFile(const TFileDialogSetup &) override { return QString(); }
-    QString ChooseSaveFile(const TFileDialogSetup &) override { return saveAs; }
-    bool ShowSelectMenuType(const QString &, bool &) override { return false; }
-    bool ShowMenuButtonsStyle(const QString &, const QString &) override { return false; }
-};
 
 void WriteRandomFile(const QString &path, qint64 mib)
 {

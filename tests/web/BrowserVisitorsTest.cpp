@@ -1,0 +1,190 @@
+// Published sites as their visitors meet them in real browsers: the program publishes a few designs
+// in every output type, and the scripts beside this file serve them on the loopback address and try
+// them in Chromium (touch, phone and tablet sizes, zoom, a long sub-menu in a frameset), Firefox and
+// WebKitGTK (a right-to-left caption), the Nu HTML checker and axe.
+#include "PublishFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace {
+
+// What a script's exit status says: passed, failed, or skipped (a browser is missing).
+constexpr int kSkipped = 77;
+
+class BrowserVisitors : public Publish {
+protected:
+    QJsonArray sites;
+
+    void SetUp() override
+    {
+        Publish::SetUp();
+        design.Controls.BackgroundImage.clear();
+        design.Controls.LogoImage.clear();
+        design.Controls.BackgroundSound.clear();
+    }
+
+    void Start(bool horizontal)
+    {
+        design.ResetDesign(true);
+        design.SetOrientation(horizontal);
+        // A vertical menu is published as wide as the designer's pane, here wider than the design.
+        window.pane.size = horizontal ? QSize(1000, 150) : QSize(240, 460);
+        design.FStoreOptions.BackgroundWidth = horizontal ? 1004 : 180;
+        design.FStoreOptions.BackgroundHeight = horizontal ? 150 : 460;
+        design.FMenuX = horizontal ? 300 : 20;
+        design.FMenuY = horizontal ? 100 : 120;
+        for (TFontInfo &font : design.FStoreOptions.Fonts)
+            font.Size = 13;
+    }
+
+    // The road of a touch visitor: a parent that links into its own window, one without a link and
+    // a plain button, each main button with its own address.
+    void TouchDesign(bool horizontal)
+    {
+        Start(horizontal);
+        design.AddMainMenuEntry(QString(), "Home", true, "_self", "home.htm");
+        const int products = design.AddMainMenuEntry(QString(), "Products", true, "_self", "products.htm");
+        for (int n = 1; n <= 3; ++n)
+            design.AddSubMenuEntry(products, QStringLiteral("Product %1").arg(n), "_self", QStringLiteral("product-%1.htm").arg(n));
+        const int about = design.AddMainMenuEntry(QString(), "About", true, "", "");
+        design.AddSubMenuEntry(about, "Team", "_self", "team.htm");
+        design.AddSubMenuEntry(about, "History", "_self", "history.htm");
+    }
+
+    // Real-world content: markup, right-to-left and CJK captions, a font face in other letters and
+    // links a site's author writes (blanks, fragments, queries, dropped schemes).
+    void WorldDesign(bool horizontal)
+    {
+        Start(horizontal);
+        design.FTitleOptions.Text = "Caf\u00e9 & <Co>";
+        design.FStoreOptions.TitleX = 10;
+        design.FStoreOptions.TitleY = 5;
+        design.FStoreOptions.Fonts[fsMainNormal].Name = "IPA\u30b4\u30b7\u30c3\u30af";
+        design.AddMainMenuEntry(QString(), "<b>Home</b> & Garden", true, "", "my page.htm");
+        design.AddMainMenuEntry(QString(), "\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!", true, "_self", "contact us.htm#form 2");
+        const int world = design.AddMainMenuEntry(QString(), "\u65e5\u672c\u8a9e", true, "_blank", "\u00fcber.htm?a=1&b=2");
+        design.AddSubMenuEntry(world, "\u0627\u062a\u0635\u0644 \u0628\u0646\u0627", "mainFrame", "javascript:alert(1)");
+        design.AddSubMenuEntry(world, "Data", "", "data:text/html,<p>x</p>");
+        design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
+        const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
+        design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
+    }
+
+    // Twelve main buttons, the fourth with 25 sub-entries, the fifth with three.
+    void LongDesign()
+    {
+        Start(true);
+        design.FMenuX = 10;
+        for (int m = 1; m <= 12; ++m) {
+            const int id = design.AddMainMenuEntry(QString(), QStringLiteral("Main %1").arg(m), true, "mainFrame",
+                                                   QStringLiteral("main-%1.htm").arg(m));
+            for (int n = 1; n <= (m == 4 ? 25 : m == 5 ? 3 : 0); ++n)
+                design.AddSubMenuEntry(id, QStringLiteral("Entry %1.%2").arg(m).arg(n), "mainFrame",
+                                       QStringLiteral("entry-%1-%2.htm").arg(m).arg(n));
+        }
+    }
+
+    // Publishes the design as the given output types into sites/<name>-<h|v>-<kind>/.
+    void PublishAs(const QString &name, const QList<int> &kinds)
+    {
+        for (int kind : kinds) {
+            const QString folderName = QStringLiteral("%1-%2-%3").arg(name, design.IsHorizontal() ? "h" : "v").arg(kind);
+            const QString folder = outRoot.file("sites/" + folderName);
+            QDir().mkpath(folder);
+            ASSERT_FALSE(publish(QStringLiteral("%1=-1").arg(kind), folder).isEmpty()) << qPrintable(folderName);
+            const bool index = kind == pkFramePages || kind == pkNonFramePages;
+            sites.append(QJsonObject{{"name", folderName}, {"design", name}, {"horizontal", design.IsHorizontal()},
+                                     {"kind", kind}, {"page", folderName + (index ? "/index.htm" : "/flashmenu.htm")}});
+        }
+    }
+
+    // Runs tests/web/<script> on the published sites; fails with what it printed unless it passed,
+    // skips when it says a browser is missing.
+    void RunScript(const QStringList &arguments)
+    {
+        QFile manifest(outRoot.file("sites/sites.json"));
+        ASSERT_TRUE(manifest.open(QIODevice::WriteOnly));
+        manifest.write(QJsonDocument(sites).toJson());
+        manifest.close();
+        const QString node = QStandardPaths::findExecutable("node");
+        if (node.isEmpty())
+            GTEST_SKIP() << "node is not installed";
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("NODE_PATH", TOLVANAR_WEB_MODULES);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(node, QStringList{QStringLiteral(TOLVANAR_WEB_DIR "/") + arguments.first(), outRoot.file("sites")}
+                          + arguments.mid(1));
+        ASSERT_TRUE(p.waitForStarted());
+        const bool finished = p.waitForFinished(540000);
+        const QString said = QString::fromUtf8(p.readAll());
+        if (!finished)
+            p.kill();
+        ASSERT_TRUE(finished) << "no answer in time:\n" << qPrintable(said);
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == kSkipped)
+            GTEST_SKIP() << qPrintable(said.trimmed());
+        std::printf("%s", qPrintable(said));
+        EXPECT_TRUE(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) << "the findings are above";
+    }
+};
+
+const QList<int> kEveryKind{pkMenuOnly, pkFramePages, pkNonFramePages, pkCdRom};
+
+// On a 360x640 phone and a tablet, both ways round, with touch and a mobile viewport: every entry
+// is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways;
+// at 200% zoom the menu grows; a Hebrew caption puts its "!" at its left end.
+TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
+{
+    for (bool horizontal : {true, false}) {
+        TouchDesign(horizontal);
+        PublishAs("touch", kEveryKind);
+    }
+    WorldDesign(true);
+    PublishAs("world", kEveryKind);
+    RunScript({"chromium.js", "visitors"});
+}
+
+// A 25-entry sub-menu in the frameset at 1280x800: the menu frame at rest holds the bar alone, the
+// open list stays in the frame below its own button and over no other main button, and hovering
+// another button opens that one's list.
+TEST_F(BrowserVisitors, LongSubMenuInAFramesetInChromium)
+{
+    LongDesign();
+    PublishAs("long", {pkFramePages});
+    RunScript({"chromium.js", "frameset"});
+}
+
+TEST_F(BrowserVisitors, RightToLeftCaptionInFirefox)
+{
+    WorldDesign(true);
+    PublishAs("world", {pkMenuOnly});
+    RunScript({"engines.js", "firefox"});
+}
+
+TEST_F(BrowserVisitors, RightToLeftCaptionInWebKit)
+{
+    WorldDesign(true);
+    PublishAs("world", {pkMenuOnly});
+    RunScript({"engines.js", "webkit"});
+}
+
+// The Nu HTML checker on every output type, as published and as drawn by the page script, finds no
+// error of what the program writes; axe finds nothing serious of the program's own tags.
+TEST_F(BrowserVisitors, CheckersFindNothingOfOurs)
+{
+    for (bool horizontal : {true, false}) {
+        WorldDesign(horizontal);
+        PublishAs("world", kEveryKind);
+    }
+    RunScript({"checkers.js"});
+}
+
+} // namespace

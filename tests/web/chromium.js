@@ -1,0 +1,267 @@
+// Published sites in Chromium over its DevTools protocol, served from the loopback address.
+//   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL
+//   node chromium.js <sites folder> frameset   a long sub-menu in the frameset at 1280x800
+'use strict';
+const lib = require('./lib');
+const { check, fail, waitFor, menuFrame } = lib;
+
+const [root, group] = process.argv.slice(2);
+
+const DEVICES = [
+  { name: 'phone 360x640', viewport: { width: 360, height: 640 } },
+  { name: 'phone 640x360', viewport: { width: 640, height: 360 } },
+  { name: 'tablet 768x1024', viewport: { width: 768, height: 1024 } },
+  { name: 'tablet 1024x768', viewport: { width: 1024, height: 768 } },
+];
+
+function centre(b) { return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; }
+
+// Where an entry of the menu frame is on the page, scrolled into view first (a bar may scroll
+// within itself), once it stays put from one drawn frame to the next (an opened list may make the
+// menu frame grow and the menu be drawn anew).
+async function entryPoint(frame, caption) {
+  let last = null;
+  for (let round = 0; round < 40; ++round) {
+    const handle = await frame.evaluateHandle((c) => {
+      const e = window.tvnrMeasure.entry(c);
+      if (e) e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      return e;
+    }, caption);
+    const el = handle.asElement();
+    const b = el && await el.boundingBox();
+    if (!b || !b.width) return null;
+    if (last && ['x', 'y', 'width', 'height'].every((k) => Math.abs(last[k] - b[k]) < 0.5)) return centre(b);
+    last = b;
+    await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  }
+  return last && centre(last);
+}
+
+async function frameOffset(frame) {
+  const el = await frame.frameElement().catch(() => null);
+  const b = el && await el.boundingBox();
+  return b ? { x: b.x, y: b.y } : { x: 0, y: 0 };
+}
+
+const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+
+// Opens the site in a context of its own and hands its page, menu frame and the paths the page
+// asked for to fn; what breaks on the way is a finding of where (told by broke).
+async function visit(browser, server, site, options, where, fn, broke = (e) => 'broke off: ' + e.message.split('\n')[0]) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const asked = [];
+  page.on('request', (r) => asked.push(decodeURIComponent(new URL(r.url()).pathname)));
+  try {
+    await page.goto(server.url(site.page));
+    const frame = await menuFrame(page);
+    if (check(frame, where, 'the menu is not drawn')) return await fn(page, frame, asked);
+  } catch (e) {
+    fail(where, broke(e));
+  } finally {
+    await context.close();
+  }
+  return null;
+}
+
+// A visitor's taps: a parent linking into its own window opens its list and the page stays; a tap
+// outside closes it; a parent without a link opens and closes; a sub-entry follows its link; a tap
+// on an open parent follows the parent's link.
+async function tapRoad(browser, server, site, device) {
+  const where = site.name + ' on the ' + device.name;
+  const dir = '/' + site.name + '/';
+  let page, requests;
+  const asked = (file) => requests.includes(dir + file);
+  const tap = async (frame, caption) => {
+    const p = await entryPoint(frame, caption);
+    if (!p) throw new Error('"' + caption + '" is not on the page');
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  const shown = (frame, caption) => waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), caption), 5000);
+  const hidden = (frame, caption) => waitFor(() => frame.evaluate((c) => !window.tvnrMeasure.isShown(c), caption), 5000);
+  await visit(browser, server, site, { viewport: device.viewport, ...TOUCH }, where, async (p, frame, r) => {
+    page = p;
+    requests = r;
+    await frame.evaluate(() => { window.tvnrStays = true; });
+    // Each step needs the one before; the first that fails ends the road.
+    await tap(frame, 'Products');
+    if (!check(await shown(frame, 'Product 1'), where, 'a tap on "Products" (linked, _self) does not show its sub-menu')
+        || !check(await frame.evaluate(() => window.tvnrStays === true), where, 'a tap on "Products" left the page')) return;
+    const outside = await frame.evaluate(() => window.tvnrMeasure.outsidePoint());
+    const off = await frameOffset(frame);
+    if (!check(outside, where, 'no room outside the menu to tap')) return;
+    await page.touchscreen.tap(off.x + outside.x, off.y + outside.y);
+    if (!check(await hidden(frame, 'Product 1'), where, 'a tap outside the menu does not close the open sub-menu')) return;
+    await tap(frame, 'About');
+    if (!check(await shown(frame, 'Team'), where, 'a tap on "About" (no link) does not show its sub-menu')) return;
+    await tap(frame, 'About');
+    if (!check(await hidden(frame, 'Team'), where, 'a second tap on "About" (no link) does not close its sub-menu')) return;
+    if (!check(!asked('products.htm'), where, 'a first tap on "Products" followed its link')) return;
+    await tap(frame, 'Products');
+    if (!check(await shown(frame, 'Product 2'), where, 'a second visit of "Products" does not show its sub-menu')) return;
+    await tap(frame, 'Product 2');
+    if (!check(await waitFor(() => asked('product-2.htm'), 5000), where, 'a tap on the sub-entry "Product 2" goes nowhere')) return;
+    // That page (not found) is shown before the site is opened again.
+    await waitFor(() => page.frames().some((f) => f.url().endsWith('/product-2.htm')), 5000);
+    await page.waitForLoadState();
+    await page.goto(server.url(site.page));
+    frame = await menuFrame(page);
+    await tap(frame, 'Products');
+    if (!check(await shown(frame, 'Product 1'), where, 'after a reload a tap on "Products" does not show its sub-menu')) return;
+    await tap(frame, 'Products');
+    check(await waitFor(() => asked('products.htm'), 5000), where, 'a tap on the open "Products" does not follow its link');
+  }, (e) => (/navigation|detached/.test(e.message) ? 'a tap on the road left the page where the menu was (' + e.message.split('\n')[0] + ')'
+    : 'the road broke off: ' + e.message.split('\n')[0]));
+}
+
+// Every main button and sub-entry at least 24x24 CSS px, captions at least 12 px, nothing scrolls
+// sideways, every document a viewport line.
+async function sizes(browser, server, site, device) {
+  const where = site.name + ' on the ' + device.name;
+  await visit(browser, server, site, { viewport: device.viewport, ...TOUCH }, where, async (page, frame) => {
+    const small = await frame.evaluate(() => {
+      const m = window.tvnrMeasure, out = [];
+      const note = (e) => {
+        const s = m.size(e);
+        if (s.w < 24 - 0.01 || s.h < 24 - 0.01 || s.font < 12 - 0.01)
+          out.push('"' + s.caption + '" ' + s.w.toFixed(1) + 'x' + s.h.toFixed(1) + ' caption ' + s.font.toFixed(1) + ' px');
+      };
+      m.entries().filter((e) => m.shown(e)).forEach(note);
+      m.parents().forEach((p) => {
+        p.focus();
+        m.entriesOf(p).forEach(note);
+        p.blur();
+      });
+      return out;
+    });
+    check(!small.length, where, small.length + ' entries smaller than 24x24 CSS px or with captions below 12 px, as ' +
+          small.slice(0, 2).join(', '));
+    for (const f of page.frames()) {
+      const name = f === page.mainFrame() ? 'the page' : 'frame ' + (await f.name());
+      const scrolls = await f.evaluate(() => {
+        const d = document.scrollingElement || document.documentElement;
+        const fe = window.frameElement;
+        const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
+        return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
+      });
+      check(!scrolls, where, name + ' scrolls sideways (' + scrolls + ')');
+      check(await f.evaluate(() => !!document.querySelector('meta[name="viewport"]')), where,
+            name + ' (' + f.url().split('/').pop() + ') has no viewport line');
+    }
+  });
+}
+
+// The smallest caption of the main buttons in device pixels, at a window of 1280x800 CSS px
+// zoomed by the factor (zoom shrinks the CSS px of the window and grows the device px of each).
+async function captionDevicePx(browser, server, site, zoom) {
+  return visit(browser, server, site, { viewport: { width: 1280 / zoom, height: 800 / zoom }, deviceScaleFactor: zoom },
+               site.name + ' at ' + zoom * 100 + '%', (page, frame) => frame.evaluate(() => Math.min(...window.tvnrMeasure
+                 .entries().filter((e) => window.tvnrMeasure.shown(e))
+                 .map((e) => window.tvnrMeasure.captionPx(e) * devicePixelRatio))));
+}
+
+// "!" of a Hebrew caption is drawn at its left end, as the direction of its text puts it.
+async function rightToLeft(browser, server, site) {
+  const where = site.name;
+  await visit(browser, server, site, { viewport: { width: 1280, height: 800 } }, where, async (page, frame) => {
+    const r = await frame.evaluate(() => window.tvnrMeasure.bangAtLeft('\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!'));
+    if (check(r.found, where, 'no caption "\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!"'))
+      check(r.atLeft, where, '"!" of "\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!" is drawn at its right end: text ' +
+            r.left.toFixed(1) + '..' + r.right.toFixed(1) + ', its letters ' + r.restLeft.toFixed(1) + '..' + r.restRight.toFixed(1));
+  });
+}
+
+// Runs jobs, a few at a time.
+async function pool(jobs, width) {
+  const queue = jobs.slice();
+  await Promise.all(Array.from({ length: width }, async () => {
+    while (queue.length) await queue.shift()();
+  }));
+}
+
+async function visitors(browser, server) {
+  const touch = lib.sites(root, (s) => s.design === 'touch');
+  const jobs = [];
+  for (const site of touch) {
+    for (const device of DEVICES) {
+      jobs.push(() => tapRoad(browser, server, site, device));
+      jobs.push(() => sizes(browser, server, site, device));
+    }
+    if (site.horizontal) {
+      jobs.push(async () => {
+        const at100 = await captionDevicePx(browser, server, site, 1);
+        const at200 = await captionDevicePx(browser, server, site, 2);
+        if (check(at100 && at200, site.name, 'the menu is not drawn at 100% or 200% zoom'))
+          check(at200 >= 1.8 * at100, site.name, 'at 200% zoom the captions grow only from ' + at100.toFixed(1) +
+                ' to ' + at200.toFixed(1) + ' device px');
+      });
+    }
+  }
+  for (const site of lib.sites(root, (s) => s.design === 'world'))
+    jobs.push(() => rightToLeft(browser, server, site));
+  await pool(jobs, 4);
+}
+
+// The frameset at 1280x800 with the mouse: the menu frame at rest no taller than the design's
+// banner; the 25-entry list, opened by hovering its button, inside the frame under that button,
+// every entry reachable, no other main button covered; hovering the next button opens its list.
+async function frameset(browser, server) {
+  for (const site of lib.sites(root, (s) => s.design === 'long')) {
+    const where = site.name;
+    await visit(browser, server, site, { viewport: { width: 1280, height: 800 } }, where, async (page, frame) => {
+      const frameBox = await waitFor(async () => {
+        const b = await (await frame.frameElement()).boundingBox();
+        return b.height <= 150 + 4 ? b : null;
+      }, 3000) || await (await frame.frameElement()).boundingBox();
+      check(frameBox.height <= 150 + 4, where, 'the menu frame at rest is ' + frameBox.height + ' px high for a 150 px banner');
+      const at = async (caption) => {
+        const p = await entryPoint(frame, caption);
+        await page.mouse.move(p.x, p.y, { steps: 4 });
+      };
+      await at('Main 4');
+      const opened = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Entry 4.1')), 5000);
+      if (!check(opened, where, 'hovering "Main 4" does not open its list')) return;
+      const faults = await frame.evaluate(() => {
+        const m = window.tvnrMeasure, out = [];
+        const button = m.entry('Main 4'), b = m.box(button), list = m.listOf(button);
+        const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
+        const l = m.box(list);
+        if (l.top < b.bottom - 1 || l.left > b.right || l.right < b.left)
+          out.push('the list is not under its button: list ' + JSON.stringify(l) + ', button ' + JSON.stringify(b));
+        m.entries().filter((e) => /^Main /.test(e.textContent.trim()) && e !== button).forEach((o) => {
+          const r = m.box(o);
+          const covered = r.left < l.right - 0.5 && r.right > l.left + 0.5 && r.top < l.bottom - 0.5 && r.bottom > l.top + 0.5;
+          if (covered) out.push('the list covers "' + o.textContent.trim() + '"');
+        });
+        m.entriesOf(button).forEach((e) => {
+          e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+          const r = m.box(e);
+          const inside = r.left >= -0.5 && r.top >= -0.5 && r.right <= w + 0.5 && r.bottom <= h + 0.5;
+          const hit = inside && document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+          if (!inside) out.push('"' + e.textContent.trim() + '" lies outside the menu frame: ' + JSON.stringify(r));
+          else if (!hit || !(hit === e || e.contains(hit))) out.push('"' + e.textContent.trim() + '" cannot be reached');
+        });
+        return out;
+      });
+      faults.forEach((f) => fail(where, f));
+      await at('Main 5');
+      const moved = await waitFor(() => frame.evaluate(() =>
+        window.tvnrMeasure.isShown('Entry 5.1') && !window.tvnrMeasure.isShown('Entry 4.1')), 5000);
+      check(moved, where, 'hovering "Main 5" with the list of "Main 4" open does not show the list of "Main 5" alone');
+    });
+  }
+}
+
+(async () => {
+  const browser = await lib.launchChromium();
+  const server = await lib.serve(root);
+  try {
+    if (group === 'visitors') await visitors(browser, server);
+    else if (group === 'frameset') await frameset(browser, server);
+    else throw new Error('no group ' + group);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  lib.finish();
+})().catch((e) => { console.log(e.stack); process.exit(1); });
