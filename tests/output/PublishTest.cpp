@@ -512,16 +512,20 @@ TEST_F(Publish, AnotherUserInASharedFolderNeitherStallsNorRedirectsNorCostsAPubl
     EXPECT_EQ(ReadFileBytes(site + "/" + dead + "x/b.txt"), "the user's text");
     EXPECT_EQ(ReadFileBytes(site + "/flashmenu/" + dead + "y/a.jpg"), "the user's photo");
 
-    // A media folder that is a link: what lies where it leads is no leftover of this publish.
+    // A media folder that is a link, the user's own too, is not followed: what lies where it leads is
+    // neither written nor taken for a leftover of this publish.
     TempFolder elsewhere;
     elsewhere.write(dead + "z", "the user's own");
     const QString linked = outRoot.file("linked");
     QDir().mkpath(linked);
     ASSERT_TRUE(QFile::link(elsewhere.path(), linked + "/flashmenu"));
-    timedPublish(linked);
-    EXPECT_EQ(elsewhere.read(dead + "z"), "the user's own");
+    EXPECT_EQ(ExceptionText([&] { publish("3=-1", linked); }).toStdString(),
+              ("Cannot create folder \"" + linked + "/flashmenu\". A link stands there, and no link is followed there.")
+                  .toStdString());
+    EXPECT_EQ(FilesUnder(elsewhere.path()), QStringList{dead + "z"});
 
-    // In a sticky folder the system does not follow another user's links: nor does a publish.
+    // In a sticky folder another user's links at the published names lead nowhere either: they are
+    // replaced where the user may replace them (root may), never followed.
     TempFolder sticky, mine;
     ASSERT_EQ(chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
     for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"})
@@ -531,12 +535,11 @@ TEST_F(Publish, AnotherUserInASharedFolderNeitherStallsNorRedirectsNorCostsAPubl
                && QFile::link(mine.file("flashmenu.xml.js"), sticky.file("flashmenu.xml.js"));
     });
     ASSERT_TRUE(planter.Ready());
-    const SystemSetting protection("/proc/sys/fs/protected_symlinks", "1");
-    ASSERT_TRUE(protection.Set());
-    const QString error = ExceptionText([&] { publish("3=-1", sticky.path()); });
-    EXPECT_TRUE(error.endsWith(qt_error_string(EACCES))) << error.toStdString();
-    for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"})
+    EXPECT_EQ(ExceptionText([&] { publish("3=-1", sticky.path()); }), QString());
+    for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"}) {
         EXPECT_EQ(mine.read(name), "the user's own") << name;
+        EXPECT_FALSE(QFileInfo(sticky.file(name)).isSymLink()) << name;
+    }
 }
 
 TEST_F(Publish, AFailureHalfWayRaisesAndPutsThePreviewPageBack)
@@ -548,7 +551,7 @@ TEST_F(Publish, AFailureHalfWayRaisesAndPutsThePreviewPageBack)
             try {
                 publish("0=-1");
             } catch (const Exception &e) {
-                EXPECT_EQ(e.Message(), "Cannot create folder \"" + out() + "flashmenu\".");
+                EXPECT_EQ(e.Message(), "Cannot create folder \"" + out() + "flashmenu\". " + qt_error_string(ENOTDIR));
                 throw;
             }
         },
