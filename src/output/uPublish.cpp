@@ -16,6 +16,7 @@
 #include "uPageWriters.h"
 #include "uPreview.h"
 #include "uXMLUtils.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -219,22 +220,22 @@ void TPublisher::CopyPublishExtras(const QString &outFolder, bool mainBody, bool
     // The description this publish has just written there, as it was written.
     FDesign.NoteLoadedMenuXml(FPublished.Document(), FPublishedXml);
     const TXMLUtils &description = FPublished;
-    CopyPreviewFileTo(outFolder, description.GetBackgroundSrc());
-    CopyPreviewFileTo(outFolder, description.GetSoundSrc());
-    CopyPreviewFileTo(outFolder, description.GetMainImgSrc());
+    CopyPreviewFileTo(description.GetBackgroundSrc());
+    CopyPreviewFileTo(description.GetSoundSrc());
+    CopyPreviewFileTo(description.GetMainImgSrc());
     for (int number = 1; number <= 4; ++number)
-        CopyPreviewFileTo(outFolder, description.GetIconLinkImg(number));
+        CopyPreviewFileTo(description.GetIconLinkImg(number));
 }
 
-void TPublisher::CopyPreviewFileTo(const QString &outFolder, const QString &name)
+void TPublisher::CopyPreviewFileTo(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // The output folder's side is reached through its descriptors, which no link leads out of.
     const QString source = SafePathUnder(FPreview.WorkFolder(), name);
-    if (source.isEmpty() || SafePathUnder(outFolder, name).isEmpty() || !QFileInfo(source).isFile())
-        return;
-    const QString relative = SplitNameParts(name).join(QLatin1Char('/'));
-    if (FWritten.contains(CleanPath(FOut->Path() + relative)))
+    const QString relative = ZipMemberName(name);
+    if (source.isEmpty() || relative.isEmpty() || !QFileInfo(source).isFile()
+        || FWritten.contains(CleanPath(FOut->Path() + relative)))
         return;
     CopyIfPresent(source, relative, FileSync::Unsynced);
 }

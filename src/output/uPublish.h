@@ -56,10 +56,10 @@ public:
     // The folder dialog, starting in remembered when that folder exists, else in <program>/Publish/.
     // "" when cancelled.
     QString AskPublishFolder(const QString &remembered);
-    // Working folder + name over outFolder + name, while the output folder is open. Names that climb
-    // out of either folder, that do not name a file, or that would replace a file this publish wrote
-    // copy nothing.
-    void CopyPreviewFileTo(const QString &outFolder, const QString &name);
+    // Working folder + name over the same name in the output folder, while a publish writes it. Names
+    // that climb out of either folder, that do not name a file, or that would replace a file this
+    // publish wrote copy nothing.
+    void CopyPreviewFileTo(const QString &name);
     // Offers to open the published page in the desktop's browser.
     void AskOpenPublishedPage(const QString &page);
 

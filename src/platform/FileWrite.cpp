@@ -300,7 +300,7 @@ WriteOutcome ReplaceTarget(int folder, const TWriteTarget &target, const FileFil
         if (IsFileAt(folder, temp, made))
             ::unlinkat(folder, temp.constData(), 0);
     };
-    const QString replaced = QStringLiteral("its new file was replaced by another while it was written");
+    const QString replaced = QStringLiteral("The new file was replaced by another while it was written");
 
     QString reason;
     try {

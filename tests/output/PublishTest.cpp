@@ -2,6 +2,7 @@
 // pages, the media, the dialogs' cancel, the closing messages and the failures on the way.
 #include "Errors.h"
 #include "PublishFixture.h"
+#include "TeamMate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -539,6 +541,73 @@ TEST_F(Publish, AnotherUserInASharedFolderNeitherStallsNorRedirectsNorCostsAPubl
     for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"}) {
         EXPECT_EQ(mine.read(name), "the user's own") << name;
         EXPECT_FALSE(QFileInfo(sticky.file(name)).isSymLink()) << name;
+    }
+}
+
+TEST_F(Publish, ATeamMateSwappingTheFolderOrATemporaryReachesNothingOutsideNorHangsAPublish)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root acts as another user";
+    // Large files, so that copies are under way when the mate swaps: the movie, and the page script,
+    // which is synced.
+    prog.write("MenuPreview/tvmbiz001.swf", QByteArray(8 << 20, 'v'));
+    prog.write("Templates/Vertical/HTML/AC_RunActiveContent.js", QByteArray(8 << 20, 's'));
+    TempFolder team, home;
+    ASSERT_EQ(chmod(QFile::encodeName(team.path()).constData(), 0777), 0);
+    home.write("secret.txt", "the user's secret");
+    ASSERT_EQ(chmod(QFile::encodeName(home.file("secret.txt")).constData(), 0600), 0);
+    // The mate's folder leads each name a publish writes to a file of the user's, and its media
+    // folder to the user's pictures.
+    const QStringList cdRom = OutputTypes().back().second;
+    QMap<QString, QString> links{{"flashmenu", home.file("media")}};
+    home.write("media/bg.jpg", "the user's picture");
+    for (const QString &name : cdRom)
+        if (!name.contains('/')) {
+            home.write(name, "the user's " + name.toUtf8());
+            links[name] = home.file(name);
+        }
+    const QStringList before = FilesUnder(home.path());
+    const auto untouched = [&] {
+        EXPECT_EQ(FilesUnder(home.path()), before);
+        for (const QString &name : before)
+            EXPECT_EQ(home.read(name), name == "secret.txt"          ? QByteArray("the user's secret")
+                                       : name == "media/bg.jpg" ? QByteArray("the user's picture")
+                                                                : "the user's " + name.toUtf8())
+                << name.toStdString();
+        EXPECT_EQ(QFile::permissions(home.file("secret.txt")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    };
+
+    using Swap = TeamMate::Swap;
+    for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
+        SCOPED_TRACE(int(swap));
+        const QString site = team.file(QStringLiteral("site-%1").arg(int(swap)));
+        ASSERT_TRUE(QDir().mkpath(site));
+        ASSERT_EQ(chmod(QFile::encodeName(site).constData(), 0777), 0);
+        TeamMate mate(site, swap, home.file("secret.txt"), links);
+        ASSERT_TRUE(mate.Ready());
+        QElapsedTimer timer;
+        timer.start();
+        const QString error = ExceptionText([&] { publish("3=-1", site); });
+        const qint64 took = timer.elapsed();
+        const TeamMate::TReport report = mate.Stop();
+        EXPECT_GT(report.Swaps, 0);
+        EXPECT_LT(took, 8000) << "the publish waited on what the mate put in its way";
+        EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the publish";
+        untouched();
+        // Published means published whole, in the user's folder wherever the mate moved it.
+        if (error.isEmpty()) {
+            const QString published = swap == Swap::Folder ? mate.MovedTo() : site;
+            EXPECT_EQ(FilesUnder(published), cdRom);
+            EXPECT_EQ(ReadFileBytes(published + "/flashmenu.swf"), QByteArray(8 << 20, 'v'));
+        }
+        // Nothing of the user's lands in the mate's folder.
+        if (swap == Swap::Folder)
+            for (const QString &name : FilesUnder(site)) {
+                struct stat st;
+                ASSERT_EQ(lstat(QFile::encodeName(site + "/" + name).constData(), &st), 0);
+                EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+            }
     }
 }
 

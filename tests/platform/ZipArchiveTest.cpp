@@ -1,9 +1,11 @@
 // ZIP archives: what the writer stores, what the reader gives back, and what it refuses.
 #include "Errors.h"
+#include "TeamMate.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -418,6 +420,74 @@ TEST(ZipArchive, TwoProgramsSavingIntoOneFolderAtOnceLoseNoSave)
     }
     if (geteuid() != 0)
         GTEST_SKIP() << "only the plain case ran: only root acts as other users and makes a pid namespace";
+}
+
+TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReachesNothingOutsideNorHangsIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root acts as another user";
+    // Many members, so that libzip is still at work when the mate swaps.
+    TempFolder base, team, home, mates;
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        names << QStringLiteral("flashmenu/%1.txt").arg(i);
+        base.write(names.last(), QByteArray::number(i).repeated(100));
+    }
+    home.write("secret.txt", "the user's secret");
+    ASSERT_EQ(chmod(QFile::encodeName(home.file("secret.txt")).constData(), 0600), 0);
+    // A file of the mate's that anyone may write, where a swapped-in link leads.
+    mates.write("open.txt", "the mate's");
+    ASSERT_EQ(chown(QFile::encodeName(mates.file("open.txt")).constData(), OtherUser::Id, OtherUser::Id), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(mates.file("open.txt")).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(team.path()).constData(), 0777), 0);
+    const auto wholeNewArchive = [&](const QString &file) {
+        TempFolder unpacked;
+        try {
+            TZipReader(file).ExtractAll(unpacked.path());
+        } catch (const Exception &) {
+            return false;
+        }
+        return std::all_of(names.begin(), names.end(), [&](const QString &name) {
+            return unpacked.exists(name) && unpacked.read(name) == base.read(name);
+        });
+    };
+
+    using Swap = TeamMate::Swap;
+    for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE(QStringLiteral("swap %1, round %2").arg(int(swap)).arg(round).toStdString());
+            const QString folder = team.file(QStringLiteral("%1-%2").arg(int(swap)).arg(round));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            WriteFileBytes(folder + "/p.tvp", "the old project");
+            TeamMate mate(folder, swap, mates.file("open.txt"), {{"p.tvp", home.file("secret.txt")}});
+            ASSERT_TRUE(mate.Ready());
+            QElapsedTimer timer;
+            timer.start();
+            const QString error = ExceptionText([&] { WriteZipArchive(folder + "/p.tvp", base.path(), names); });
+            const qint64 took = timer.elapsed();
+            const TeamMate::TReport report = mate.Stop();
+            EXPECT_LT(took, 8000) << "the save waited on what the mate put in its way";
+            EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the save";
+            // The user's folder, wherever the mate moved it.
+            const QString project = (swap == Swap::Folder && report.Swaps ? mate.MovedTo() : folder) + "/p.tvp";
+            if (error.isEmpty())
+                EXPECT_TRUE(wholeNewArchive(project)) << "a save passed for one: " << ReadFileBytes(project).size() << " bytes";
+            else
+                EXPECT_EQ(ReadFileBytes(project), "the old project") << error.toStdString();
+            EXPECT_EQ(home.read("secret.txt"), "the user's secret");
+            EXPECT_EQ(Mode(home.file("secret.txt")), 0600u);
+            EXPECT_EQ(mates.read("open.txt"), "the mate's");
+            EXPECT_EQ(Mode(mates.file("open.txt")), 0666u);
+            // Nothing of the user's lands in the mate's folder.
+            if (swap == Swap::Folder && report.Swaps)
+                for (const QString &name : FilesUnder(folder)) {
+                    struct stat st;
+                    ASSERT_EQ(lstat(QFile::encodeName(folder + "/" + name).constData(), &st), 0);
+                    EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+                }
+        }
+    }
 }
 
 TEST(ZipArchive, AReadOnlyArchiveIsRefusedAndKept)
