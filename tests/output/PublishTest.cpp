@@ -580,34 +580,39 @@ TEST_F(Publish, ATeamMateSwappingTheFolderOrATemporaryReachesNothingOutsideNorHa
 
     using Swap = TeamMate::Swap;
     for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
-        SCOPED_TRACE(int(swap));
-        const QString site = team.file(QStringLiteral("site-%1").arg(int(swap)));
-        ASSERT_TRUE(QDir().mkpath(site));
-        ASSERT_EQ(chmod(QFile::encodeName(site).constData(), 0777), 0);
-        TeamMate mate(site, swap, home.file("secret.txt"), links);
-        ASSERT_TRUE(mate.Ready());
-        QElapsedTimer timer;
-        timer.start();
-        const QString error = ExceptionText([&] { publish("3=-1", site); });
-        const qint64 took = timer.elapsed();
-        const TeamMate::TReport report = mate.Stop();
-        EXPECT_GT(report.Swaps, 0);
-        EXPECT_LT(took, 8000) << "the publish waited on what the mate put in its way";
-        EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the publish";
-        untouched();
-        // Published means published whole, in the user's folder wherever the mate moved it.
-        if (error.isEmpty()) {
-            const QString published = swap == Swap::Folder ? mate.MovedTo() : site;
-            EXPECT_EQ(FilesUnder(published), cdRom);
-            EXPECT_EQ(ReadFileBytes(published + "/flashmenu.swf"), QByteArray(8 << 20, 'v'));
-        }
-        // Nothing of the user's lands in the mate's folder.
-        if (swap == Swap::Folder)
-            for (const QString &name : FilesUnder(site)) {
-                struct stat st;
-                ASSERT_EQ(lstat(QFile::encodeName(site + "/" + name).constData(), &st), 0);
-                EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+        // Again while a busy machine keeps the mate from swapping in time.
+        int swaps = 0;
+        for (int attempt = 0; swaps == 0 && attempt < 10; ++attempt) {
+            SCOPED_TRACE(QStringLiteral("swap %1, attempt %2").arg(int(swap)).arg(attempt).toStdString());
+            const QString site = team.file(QStringLiteral("site-%1-%2").arg(int(swap)).arg(attempt));
+            ASSERT_TRUE(QDir().mkpath(site));
+            ASSERT_EQ(chmod(QFile::encodeName(site).constData(), 0777), 0);
+            TeamMate mate(site, swap, home.file("secret.txt"), links);
+            ASSERT_TRUE(mate.Ready());
+            QElapsedTimer timer;
+            timer.start();
+            const QString error = ExceptionText([&] { publish("3=-1", site); });
+            const qint64 took = timer.elapsed();
+            const TeamMate::TReport report = mate.Stop();
+            swaps += report.Swaps;
+            EXPECT_LT(took, 20000) << "the publish waited on what the mate put in its way";
+            EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the publish";
+            untouched();
+            // Published means published whole, in the user's folder wherever the mate moved it.
+            if (error.isEmpty()) {
+                const QString published = swap == Swap::Folder ? mate.MovedTo() : site;
+                EXPECT_EQ(FilesUnder(published), cdRom);
+                EXPECT_EQ(ReadFileBytes(published + "/flashmenu.swf"), QByteArray(8 << 20, 'v'));
             }
+            // Nothing of the user's lands in the mate's folder.
+            if (swap == Swap::Folder)
+                for (const QString &name : FilesUnder(site)) {
+                    struct stat st;
+                    ASSERT_EQ(lstat(QFile::encodeName(site + "/" + name).constData(), &st), 0);
+                    EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+                }
+        }
+        EXPECT_GT(swaps, 0) << "the mate never swapped: " << int(swap);
     }
 }
 

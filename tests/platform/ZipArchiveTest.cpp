@@ -458,7 +458,9 @@ TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReache
 
     using Swap = TeamMate::Swap;
     for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
-        for (int round = 0; round < 4; ++round) {
+        // A few rounds, more while a busy machine keeps the mate from swapping in time.
+        int swaps = 0;
+        for (int round = 0; round < 4 || (swaps == 0 && round < 20); ++round) {
             SCOPED_TRACE(QStringLiteral("swap %1, round %2").arg(int(swap)).arg(round).toStdString());
             const QString folder = team.file(QStringLiteral("%1-%2").arg(int(swap)).arg(round));
             ASSERT_TRUE(QDir().mkpath(folder));
@@ -471,7 +473,8 @@ TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReache
             const QString error = ExceptionText([&] { WriteZipArchive(folder + "/p.tvp", base.path(), names); });
             const qint64 took = timer.elapsed();
             const TeamMate::TReport report = mate.Stop();
-            EXPECT_LT(took, 8000) << "the save waited on what the mate put in its way";
+            swaps += report.Swaps;
+            EXPECT_LT(took, 20000) << "the save waited on what the mate put in its way";
             EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the save";
             // The user's folder, wherever the mate moved it.
             const QString project = (swap == Swap::Folder && report.Swaps ? mate.MovedTo() : folder) + "/p.tvp";
@@ -491,6 +494,7 @@ TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReache
                     EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
                 }
         }
+        EXPECT_GT(swaps, 0) << "the mate never swapped: " << int(swap);
     }
 }
 

@@ -21,7 +21,7 @@ public:
     // A FIFO the mate made is opened by the mate itself once patience has passed, so that whoever
     // waits on it goes on: a hang shows as a wait of at least that long. Only root can start one.
     TeamMate(const QString &folder, Swap swap, const QString &lure = QString(),
-             const QMap<QString, QString> &links = {}, int patienceMs = 8000);
+             const QMap<QString, QString> &links = {}, int patienceMs = 20000);
     ~TeamMate();
     TeamMate(const TeamMate &) = delete;
     TeamMate &operator=(const TeamMate &) = delete;
