@@ -9,7 +9,6 @@
 #include "OwnThread.h"
 #include "Paths.h"
 #include "ShellOpen.h"
-#include "Temporaries.h"
 #include "uDesign.h"
 #include "uGlobal.h"
 #include "uHtmlOptions.h"
