@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Makes the shipped template folders under data/Templates/.
 
-Run from anywhere: python3 tools/make-data.py. It rewrites every generated file; the results are
+Run from anywhere: python3 tools/make-data.py (with --thumbnails: only the tiles' pictures, from the
+backgrounds in place). It rewrites every generated file; the results are
 committed, so neither the build nor the tests need what this script needs. Besides Python's own
 library it calls ImageMagick's `convert` (pictures, fonts-dejavu-core for the captions) and `lame`
 (the MP3 sounds): generator dependencies only.
@@ -24,6 +25,8 @@ SHARED_PAGES = ('Template.htm', 'MenuScript.htm', 'MainBody.htm', 'NoMenu.htm', 
 FONT = 'DejaVu-Sans'
 FONT_BOLD = 'DejaVu-Sans-Bold'
 JPEG_QUALITY = '84'
+# Thumbnails carry this many pixels for each of their tile's, sharp on a screen scaled to 200%.
+THUMB_SCALE = 2
 
 # Area sizes of the designs, per orientation.
 SIZE = {'Horizontal': (760, 150), 'Vertical': (180, 460)}
@@ -188,22 +191,27 @@ def banner(path, w, h, c1, c2, pattern, quality=JPEG_QUALITY):
 
 
 def thumb(src, dst, w, h, pad='F0F2F5'):
+    # A background picture smaller than the tile is enlarged: it is a soft gradient.
     run('convert', src, '-resize', '%dx%d' % (w, h), '-background', hexrgb(pad), '-gravity', 'center',
         '-extent', '%dx%d' % (w, h), '-strip', '-quality', JPEG_QUALITY, dst)
 
 
-def noimage(path, w, h):
-    run('convert', '-size', '%dx%d' % (w, h), 'xc:#EEF0F3', '-fill', 'none', '-stroke', '#C3C8D0',
-        '-strokewidth', '2', '-draw', 'rectangle 3,3 %d,%d' % (w - 4, h - 4), '-stroke', 'none',
-        '-fill', '#8A93A0', '-font', FONT, '-pointsize', str(max(9, min(14, h // 6))), '-gravity', 'center',
-        '-annotate', '+0+0', 'No preview', '-strip', '-quality', JPEG_QUALITY, path)
+def noimage(path, w, h, scale=1):
+    """The stand-in tile of w x h, drawn with scale pixels for each of the tile's."""
+    W, H = w * scale, h * scale
+    run('convert', '-size', '%dx%d' % (W, H), 'xc:#EEF0F3', '-fill', 'none', '-stroke', '#C3C8D0',
+        '-strokewidth', str(2 * scale), '-draw', 'rectangle %d,%d %d,%d' % (3 * scale, 3 * scale, W - 4 * scale, H - 4 * scale),
+        '-stroke', 'none', '-fill', '#8A93A0', '-font', FONT, '-pointsize', str(max(9, min(14, h // 6)) * scale),
+        '-gravity', 'center', '-annotate', '+0+0', 'No preview', '-strip', '-quality', JPEG_QUALITY, path)
 
 
-def custom_tile(path, w, h):
+def custom_tile(path, w, h, scale=1):
     # The face of the "more button sets" tile; the tile writes its words over it in the window's
     # font and language.
-    run('convert', '-size', '%dx%d' % (w, h), 'gradient:#FFFFFF-#E4E9F0', '-fill', 'none', '-stroke', '#9AA7B8',
-        '-strokewidth', '2', '-draw', 'roundrectangle 4,4 %d,%d 8,8' % (w - 5, h - 5), '-strip', '-quality',
+    W, H = w * scale, h * scale
+    run('convert', '-size', '%dx%d' % (W, H), 'gradient:#FFFFFF-#E4E9F0', '-fill', 'none', '-stroke', '#9AA7B8',
+        '-strokewidth', str(2 * scale), '-draw', 'roundrectangle %d,%d %d,%d %d,%d' % (
+            4 * scale, 4 * scale, W - 5 * scale, H - 5 * scale, 8 * scale, 8 * scale), '-strip', '-quality',
         JPEG_QUALITY, path)
 
 
@@ -213,11 +221,12 @@ def text_width(text, font, size):
     return int(out.strip())
 
 
-def button_strip(tmp, t, vertical, count, width_hint=None):
-    """The set's buttons as one picture, as the player draws them: the second shows the active state."""
+def button_strip(tmp, t, vertical, count, width_hint=None, scale=1):
+    """The set's buttons as one picture, as the player draws them: the second shows the active state.
+    scale: pixels for each of the player's."""
     parts = []
     captions = [m[0] for m in MENU][:count]
-    widths = [text_width(c, FONT_BOLD, 11) + 30 for c in captions]
+    widths = [text_width(c, FONT_BOLD, 11 * scale) + 30 * scale for c in captions]
     if t['size'] == 'fix':
         widths = [max(widths)] * len(widths)
     if vertical:
@@ -230,49 +239,56 @@ def button_strip(tmp, t, vertical, count, width_hint=None):
         if t['type'] == 3:
             top, bottom = mix(bg, 'FFFFFF', 0.3), mix(bg, '000000', 0.12)
         p = os.path.join(tmp, 'b%d.png' % i)
-        args = ['convert', '-size', '%dx28' % widths[i], 'gradient:%s-%s' % (hexrgb(top), hexrgb(bottom))]
+        args = ['convert', '-size', '%dx%d' % (widths[i], 28 * scale), 'gradient:%s-%s' % (hexrgb(top), hexrgb(bottom))]
         if t['type'] == 2:
-            args += ['-raise' if not active else '+raise', '1']
-        args += ['-fill', hexrgb(fg), '-font', FONT_BOLD, '-pointsize', '11', '-gravity', 'center',
+            args += ['-raise' if not active else '+raise', str(scale)]
+        args += ['-fill', hexrgb(fg), '-font', FONT_BOLD, '-pointsize', str(11 * scale), '-gravity', 'center',
                  '-annotate', '+0+0', cap, p]
         run(*args)
         parts.append(p)
     out = os.path.join(tmp, 'strip.png')
-    spacer = ['-background', 'none', '-gravity', 'northwest', '-splice', ('0x%d' if vertical else '%dx0') % t['space']]
+    spacer = ['-background', 'none', '-gravity', 'northwest', '-splice',
+              ('0x%d' if vertical else '%dx0') % (t['space'] * scale)]
     run('convert', parts[0], *[x for p in parts[1:] for x in ('(', p, *spacer, ')')],
         '-background', 'none', '-append' if vertical else '+append', out)
     return out
 
 
-def set_thumbnail(tmp, t, orient, w, h, path):
+def set_thumbnail(tmp, t, orient, w, h, path, scale=1):
+    """The set's tile of w x h, drawn with scale pixels for each of the tile's."""
     vertical = orient == 'Vertical'
     bgpic = os.path.join(tmp, 'thbg.png')
     c1, c2, pattern = t['bg']
-    banner(bgpic, w, h, c1, c2, pattern)
+    banner(bgpic, w * scale, h * scale, c1, c2, pattern)
     strip = button_strip(tmp, t, vertical, 4 if not vertical else (5 if h > 220 else 4),
-                         width_hint=w - 24 if vertical else None)
+                         width_hint=(w - 24) * scale if vertical else None, scale=scale)
     if vertical:
-        run('convert', bgpic, strip, '-gravity', 'north', '-geometry', '+0+14', '-composite',
+        run('convert', bgpic, strip, '-gravity', 'north', '-geometry', '+0+%d' % (14 * scale), '-composite',
             '-strip', '-quality', JPEG_QUALITY, path)
     else:
-        run('convert', bgpic, '(', strip, '-resize', '%dx%d>' % (w - 20, h - 20), ')', '-gravity', 'west',
-            '-geometry', '+10+0', '-composite', '-strip', '-quality', JPEG_QUALITY, path)
+        run('convert', bgpic, '(', strip, '-resize', '%dx%d>' % ((w - 20) * scale, (h - 20) * scale), ')',
+            '-gravity', 'west', '-geometry', '+%d+0' % (10 * scale), '-composite', '-strip', '-quality',
+            JPEG_QUALITY, path)
 
 
-def design_thumbnail(tmp, t, orient, bgfile, w, h, path):
-    """A preset design as a tile: banner, logo, title and the button bar."""
+def design_thumbnail(tmp, t, orient, bgfile, w, h, path, scale=1):
+    """A preset design as a tile of w x h: banner, logo, title and the button bar, drawn at scale
+    times the design's size and with scale pixels for each of the tile's."""
     vertical = orient == 'Vertical'
     dw, dh = SIZE[orient]
-    lay = layout(orient)
+    lay = {k: tuple(v * scale for v in val) if isinstance(val, tuple) else val * scale
+           for k, val in layout(orient).items()}
     full = os.path.join(tmp, 'full.png')
-    strip = button_strip(tmp, t, vertical, 5, width_hint=dw - 28 if vertical else None)
+    strip = button_strip(tmp, t, vertical, 5, width_hint=(dw - 28) * scale if vertical else None, scale=scale)
     logo = os.path.join(TEMPLATES, 'Images', '02.png')
-    run('convert', bgfile, '(', logo, ')', '-geometry', '+%d+%d' % lay['logo'], '-composite',
+    run('convert', bgfile, '-resize', '%dx%d!' % (dw * scale, dh * scale),
+        '(', logo, '-resize', '%d%%' % (100 * scale), ')', '-geometry', '+%d+%d' % lay['logo'], '-composite',
         '-fill', hexrgb(t['title']), '-font', FONT_BOLD, '-pointsize', str(lay['title_size']),
         '-annotate', '+%d+%d' % (lay['title'][0], lay['title'][1] + lay['title_size']), 'Your Company',
         strip, '-geometry', '+%d+%d' % lay['menu'], '-composite', full)
-    run('convert', full, '-resize', '%dx%d' % (w, h), '-background', '#F0F2F5', '-gravity', 'center',
-        '-extent', '%dx%d' % (w, h), '-strip', '-quality', JPEG_QUALITY, path)
+    W, H = w * scale, h * scale
+    run('convert', full, '-resize', '%dx%d' % (W, H), '-background', '#F0F2F5', '-gravity', 'center',
+        '-extent', '%dx%d' % (W, H), '-strip', '-quality', JPEG_QUALITY, path)
 
 
 def logos():
@@ -480,43 +496,60 @@ def pages(orient):
         '-colors', '32', os.path.join(html, 'tvnr.gif'))
 
 
+# Tile sizes of the thumbnails, per orientation: the button sets' tiles and narrow tiles, the preset
+# designs' and the backgrounds'.
+TILES = {'Horizontal': dict(tile=(620, 86), narrow=(266, 86), design=(266, 86), bg=(266, 86)),
+         'Vertical': dict(tile=(136, 279), narrow=(136, 199), design=(146, 462), bg=(146, 462))}
+
+
 def orientation(orient, tmp):
     base = ensure(os.path.join(TEMPLATES, orient))
     w, h = SIZE[orient]
-    vertical = orient == 'Vertical'
     pages(orient)
     menus = ensure(os.path.join(base, 'Menus'))
-    mthumb = ensure(os.path.join(menus, 'Thumbnail'))
-    mnarrow = ensure(os.path.join(menus, 'Thumbnail_Narrow'))
     bground = ensure(os.path.join(base, 'BGround'))
-    bthumb = ensure(os.path.join(bground, 'Thumbnail'))
     tpl = ensure(os.path.join(base, 'Template'))
-    tthumb = ensure(os.path.join(tpl, 'Thumbnail'))
-
-    tile = (136, 279) if vertical else (620, 86)
-    narrow = (136, 199) if vertical else (266, 86)
-    design_tile = (146, 462) if vertical else (266, 86)
-    bg_tile = (146, 462) if vertical else (266, 86)
-
     for t in THEMES:
         swf(os.path.join(menus, t['id'] + '.swf'), w, h, t['bgcolor'])
-        set_thumbnail(tmp, t, orient, *tile, os.path.join(mthumb, t['id'] + '.jpg'))
-        set_thumbnail(tmp, t, orient, *narrow, os.path.join(mnarrow, t['id'] + '.jpg'))
         # Every set brings its background under its own id.
-        bgfile = os.path.join(bground, t['id'] + '.jpg')
-        banner(bgfile, w, h, *t['bg'])
-        thumb(bgfile, os.path.join(bthumb, t['id'] + '.jpg'), *bg_tile)
+        banner(os.path.join(bground, t['id'] + '.jpg'), w, h, *t['bg'])
         write(os.path.join(tpl, t['id'] + '.xml'), design_xml(t, orient, t['id']), newline='')
-        design_thumbnail(tmp, t, orient, bgfile, *design_tile, os.path.join(tthumb, t['id'] + '.jpg'))
+    thumbnails(orient, tmp)
 
-    noimage(os.path.join(mthumb, 'NoImage.jpg'), *tile)
-    custom_tile(os.path.join(mthumb, 'CustomButtons.jpg'), *tile)
-    noimage(os.path.join(mnarrow, 'NoImage.jpg'), *narrow)
-    noimage(os.path.join(bthumb, 'NoImage.jpg'), *bg_tile)
-    noimage(os.path.join(tthumb, 'NoImage.jpg'), *design_tile)
+
+def thumbnails(orient, tmp):
+    """The tiles' pictures of the button sets, backgrounds and preset designs, from the backgrounds."""
+    base = os.path.join(TEMPLATES, orient)
+    mthumb = ensure(os.path.join(base, 'Menus', 'Thumbnail'))
+    mnarrow = ensure(os.path.join(base, 'Menus', 'Thumbnail_Narrow'))
+    bthumb = ensure(os.path.join(base, 'BGround', 'Thumbnail'))
+    tthumb = ensure(os.path.join(base, 'Template', 'Thumbnail'))
+    tiles = TILES[orient]
+    s = THUMB_SCALE
+    for t in THEMES:
+        set_thumbnail(tmp, t, orient, *tiles['tile'], os.path.join(mthumb, t['id'] + '.jpg'), scale=s)
+        set_thumbnail(tmp, t, orient, *tiles['narrow'], os.path.join(mnarrow, t['id'] + '.jpg'), scale=s)
+        bgfile = os.path.join(base, 'BGround', t['id'] + '.jpg')
+        bw, bh = tiles['bg']
+        thumb(bgfile, os.path.join(bthumb, t['id'] + '.jpg'), bw * s, bh * s)
+        design_thumbnail(tmp, t, orient, bgfile, *tiles['design'], os.path.join(tthumb, t['id'] + '.jpg'), scale=s)
+
+    noimage(os.path.join(mthumb, 'NoImage.jpg'), *tiles['tile'], scale=s)
+    custom_tile(os.path.join(mthumb, 'CustomButtons.jpg'), *tiles['tile'], scale=s)
+    noimage(os.path.join(mnarrow, 'NoImage.jpg'), *tiles['narrow'], scale=s)
+    noimage(os.path.join(bthumb, 'NoImage.jpg'), *tiles['bg'], scale=s)
+    noimage(os.path.join(tthumb, 'NoImage.jpg'), *tiles['design'], scale=s)
 
 
 def main():
+    if sys.argv[1:] == ['--thumbnails']:
+        # The tiles' pictures alone, from the backgrounds in place: the other files stay as they are.
+        if not shutil.which('convert'):
+            sys.exit('make-data: "convert" is needed (apt-get install imagemagick)')
+        with tempfile.TemporaryDirectory() as tmp:
+            for orient in ('Horizontal', 'Vertical'):
+                thumbnails(orient, tmp)
+        return
     for tool in ('convert', 'lame'):
         if not shutil.which(tool):
             sys.exit('make-data: "%s" is needed (apt-get install imagemagick lame)' % tool)

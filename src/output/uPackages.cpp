@@ -7,6 +7,7 @@
 #include "MessageBox.h"
 #include "Paths.h"
 #include "CopyJournal.h"
+#include "StorableNames.h"
 #include "Temporaries.h"
 #include "XmlDom.h"
 #include "uDesign.h"
@@ -395,6 +396,12 @@ bool TPackages::InstallPackage(const QString &packageFile)
         else
             steps << TCopyStep{source, m.Target};
     }
+
+    // Two templates whose names the drive takes for one would leave one of them in the other's files.
+    QStringList targets;
+    for (const TCopyStep &step : steps)
+        targets << QDir(programFolder).relativeFilePath(step.Target);
+    CheckNamesStorable(programFolder, targets);
 
     for (const QString &text : missing)
         ShowMsgBox(text, mtError, mbOK);

@@ -5,6 +5,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "Paths.h"
+#include "StorableNames.h"
 #include "Temporaries.h"
 #include "XmlDom.h"
 #include "ZipArchive.h"
@@ -288,6 +289,9 @@ void TProjects::OpenProjectFile(const QString &file, bool *replaced)
         } catch (const Exception &) {
             // A description that names nothing readable is refused further on, as any other.
         }
+        // The working folder's drive must keep every file apart, or the next save would store one
+        // file's bytes under two names.
+        CheckNamesStorable(FPreview.WorkFolder(), QStringList(wanted) << MenuXmlName);
         reader.ExtractAll(unpacked.path(), [&](const QString &member) { return wanted.contains(ZipMemberName(member)); });
     }
 
@@ -341,6 +345,8 @@ bool TProjects::a_SaveExecute()
         return a_SaveAsExecute();
     // The archive always gets the project extension; the question is about the file really replaced.
     const QString target = ChangeFileExt(FFileName, ProjectExt);
+    // Read-only media, or a name the drive cannot store, are told before anything is asked.
+    CheckNamesStorable(QFileInfo(target).absolutePath(), {QFileInfo(target).fileName()});
     if (QFileInfo::exists(target)
         && ShowMsgBox(LangMsg(15) + QLatin1Char(' ') + ExtractFileName(target) + QLatin1Char(' ') + LangMsg(16),
                       mtWarning, mbYesNo) != mrYes) {

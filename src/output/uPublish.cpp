@@ -9,6 +9,7 @@
 #include "OwnThread.h"
 #include "Paths.h"
 #include "ShellOpen.h"
+#include "StorableNames.h"
 #include "uDesign.h"
 #include "uGlobal.h"
 #include "uHtmlOptions.h"
@@ -18,8 +19,11 @@
 #include "ZipArchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,6 +37,21 @@ const QStringList PageSiteFiles{QStringLiteral("style.css"), ScriptFileName, QSt
 QString CleanPath(const QString &path)
 {
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void MakeFolder(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return;
+    // The system's reason, from the first missing part, which is the one that could not be made.
+    QString missing = CleanPath(folder);
+    for (QString parent = QFileInfo(missing).path(); parent != missing && !QFileInfo::exists(parent);
+         parent = QFileInfo(missing).path())
+        missing = parent;
+    const int error = ::mkdir(QFile::encodeName(missing).constData(), 0777) == 0 ? 0 : errno;
+    if (error == 0 && QDir().mkpath(folder))
+        return;
+    throw Exception(QStringLiteral("Cannot create folder \"%1\". %2").arg(folder, qt_error_string(error)));
 }
 
 } // namespace
@@ -101,10 +120,23 @@ QString TPublisher::a_PublishExecute(TPublishPathSetting &paths)
 
 void TPublisher::WriteOutput(int kind, const QString &outFolder, TPublishPathSetting &paths)
 {
-    // Opened once, and made before the first write, as some writes run on threads of their own.
-    // What a publish killed half-way left there goes as each of its folders is opened.
+    // Every name is put to the folder's drive before anything is written: a publish that cannot
+    // be whole leaves an earlier one as it was.
+    const bool hadFolder = QFileInfo(outFolder).isDir();
+    MakeFolder(outFolder);
+    // Opened once, before the first write, as some writes run on threads of their own. What a
+    // publish killed half-way left there goes as each of its folders is opened.
     FOut = std::make_unique<TOutputFolder>(outFolder);
     const auto close = qScopeGuard([this] { FOut.reset(); });
+    FPublishedXml = MenuXmlFileBytes(FDesign.BuildMenuXml(false, true, true), FDesign.FDemoBlock, &FPublished.Document());
+    try {
+        CheckNamesStorable(outFolder, PublishedNames(kind));
+    } catch (...) {
+        FOut.reset();
+        if (!hadFolder)
+            QDir().rmdir(outFolder);
+        throw;
+    }
     try {
         WriteOutputFiles(kind, outFolder, paths);
     } catch (...) {
@@ -171,8 +203,6 @@ void TPublisher::WriteDescription(const QString &outFolder, TPublishPathSetting 
 {
     if (paths.UseLastPublishPath)
         paths.PublishPath = outFolder;
-    // Saved as the preview set saves into a folder, keeping what the closing copies read.
-    FPublishedXml = MenuXmlFileBytes(FDesign.BuildMenuXml(false, true, true), FDesign.FDemoBlock, &FPublished.Document());
     InBackground([out = FOut.get(), xml = FPublishedXml] {
         out->WriteFile(MenuXmlName, xml, FileSync::Durable);
         out->WriteFile(MenuXmlScriptName, MenuXmlScript(xml), FileSync::Durable);
@@ -218,12 +248,43 @@ void TPublisher::CopyPublishExtras(const QString &outFolder, bool mainBody, bool
 
     // The description this publish has just written there, as it was written.
     FDesign.NoteLoadedMenuXml(FPublished.Document(), FPublishedXml);
+    for (const QString &name : PublishedMedia())
+        CopyPreviewFileTo(name);
+}
+
+QStringList TPublisher::PublishedMedia() const
+{
     const TXMLUtils &description = FPublished;
-    CopyPreviewFileTo(description.GetBackgroundSrc());
-    CopyPreviewFileTo(description.GetSoundSrc());
-    CopyPreviewFileTo(description.GetMainImgSrc());
+    QStringList names{description.GetBackgroundSrc(), description.GetSoundSrc(), description.GetMainImgSrc()};
     for (int number = 1; number <= 4; ++number)
-        CopyPreviewFileTo(description.GetIconLinkImg(number));
+        names << description.GetIconLinkImg(number);
+    return names;
+}
+
+QStringList TPublisher::PublishedNames(int kind) const
+{
+    QStringList names{MenuXmlName, MenuXmlScriptName, PublishedMovieName, MediaFolderName};
+    switch (kind) {
+    case pkMenuOnly:
+        names << MenuPageFileName << ScriptFileName;
+        break;
+    case pkFramePages:
+        names << PageSiteFiles << MenuPageFileName << IndexPageName << ContentPageFileName;
+        break;
+    case pkNonFramePages:
+        names << PageSiteFiles << IndexPageName;
+        break;
+    default: // pkCdRom
+        names << ScriptFileName << MenuPageFileName << QStringLiteral("autorun.inf") << QStringLiteral("autorun.exe");
+        break;
+    }
+    // The media as CopyPreviewFileTo copies them: those the working folder holds.
+    for (const QString &name : PublishedMedia()) {
+        const QString source = name.isEmpty() ? QString() : SafePathUnder(FPreview.WorkFolder(), name);
+        if (!source.isEmpty() && QFileInfo(source).isFile())
+            names << SplitNameParts(name).join(QLatin1Char('/'));
+    }
+    return names;
 }
 
 void TPublisher::CopyPreviewFileTo(const QString &name)

@@ -78,6 +78,10 @@ private:
     // The closing copies: starter files, the content page, flashmenu/ and the media of the
     // description WriteDescription wrote in outFolder. Raises when a file that is there cannot be copied.
     void CopyPublishExtras(const QString &outFolder, bool mainBody, bool starter);
+    // The media the publishing description names, in the order they are copied.
+    QStringList PublishedMedia() const;
+    // Every name a publish of that kind writes in its folder, relative to it with "/".
+    QStringList PublishedNames(int kind) const;
     void WriteMenuPage(const QString &outFolder);
     void CopyTemplateFiles(const QString &outFolder, const QStringList &names);
     // source over name (relative to the output folder, sub-folders made), in the background, when

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdio.h>
@@ -41,7 +42,8 @@ QString ErrorText(int e)
 // ---- The journal -------------------------------------------------------------------------------
 //
 // One line per step, written and on disk before the step touches its target:
-//   "<step> old <target>"  the target stood, and is kept in the backup folder as "<step>"
+//   "<step> old <target> <links>"  the target stood with that many names, and is kept in the
+//                         backup folder as "<step>" (journals of earlier versions leave out <links>)
 //   "<step> new <target>"  the target did not stand
 //   "folder <folder>"      a folder is about to be made for the steps after it
 // with each path percent-encoded, relative to the program folder without links, and steps numbered
@@ -50,6 +52,7 @@ QString ErrorText(int e)
 struct TJournalStep {
     bool Replaced = false;
     QString Target;
+    qint64 Links = 1; // the names the target had: the user's own second names of it are no stranger's
     bool Undone = false;
 };
 struct TJournal {
@@ -63,9 +66,10 @@ QByteArray Encoded(const QString &relative)
     return relative.toUtf8().toPercentEncoding("/");
 }
 
-QByteArray StepLine(int step, bool replaced, const QString &relative)
+QByteArray StepLine(int step, bool replaced, const QString &relative, qint64 links = 1)
 {
-    return QByteArray::number(step) + (replaced ? " old " : " new ") + Encoded(relative) + '\n';
+    return QByteArray::number(step) + (replaced ? " old " : " new ") + Encoded(relative)
+           + (replaced ? ' ' + QByteArray::number(links) : QByteArray()) + '\n';
 }
 
 QByteArray FolderLine(const QString &relative)
@@ -100,9 +104,12 @@ std::optional<TJournal> ParseJournal(const QByteArray &bytes)
             journal.Steps[step].Undone = true;
         } else if (fields.size() == 2 && fields[0] == "folder" && !fields[1].isEmpty()) {
             journal.Folders << QString::fromUtf8(QByteArray::fromPercentEncoding(fields[1]));
-        } else if (fields.size() == 3 && ParseStep(fields[0], &step) && step == journal.Steps.size()
-                   && (fields[1] == "old" || fields[1] == "new") && !fields[2].isEmpty()) {
-            journal.Steps << TJournalStep{fields[1] == "old", QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2]))};
+        } else if ((fields.size() == 3 || (fields.size() == 4 && fields[1] == "old")) && ParseStep(fields[0], &step)
+                   && step == journal.Steps.size() && (fields[1] == "old" || fields[1] == "new") && !fields[2].isEmpty()) {
+            int links = 1;
+            if (fields.size() == 4 && (!ParseStep(fields[3], &links) || links < 1))
+                return std::nullopt;
+            journal.Steps << TJournalStep{fields[1] == "old", QString::fromUtf8(QByteArray::fromPercentEncoding(fields[2])), links};
         } else {
             return std::nullopt;
         }
@@ -140,6 +147,10 @@ Fd OpenFolderUnder(int programFd, const QList<QByteArray> &parts, int *error, in
                    TJournal *journal = nullptr)
 {
     Fd at(::fcntl(programFd, F_DUPFD_CLOEXEC, 0));
+    if (!at.valid()) {
+        *error = errno;
+        return Fd();
+    }
     QStringList walked;
     for (const QByteArray &part : parts) {
         walked << QFile::decodeName(part);
@@ -191,40 +202,47 @@ QString CopyBack(int keptFd, int folderFd, const QByteArray &name, const QString
     return why;
 }
 
-// Puts a step back: its kept file goes back, or the file it made goes. "" or why not.
+// Puts a step back: its kept file goes back, or the file it made goes. "" or why not, with the
+// errno in error where the system said why.
 QString UndoStep(int backupFd, int step, const TJournalStep &entry, int folderFd, const QByteArray &name,
-                 const QString &shownFolder)
+                 const QString &shownFolder, int *error)
 {
+    const auto failed = [error] {
+        *error = errno;
+        return ErrorText(*error);
+    };
     struct stat st, target;
     if (entry.Replaced) {
         const QByteArray kept = QByteArray::number(step);
         // No kept file: the step ended before its target was touched, or was put back.
         if (::fstatat(backupFd, kept.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno == ENOENT ? QString() : ErrorText(errno);
+            return errno == ENOENT ? QString() : failed();
         if (!S_ISREG(st.st_mode))
             return QStringLiteral("its kept file is not a plain file");
         if (st.st_nlink != 1) {
             // Still a second name of the target: the step ended before the target was replaced.
             if (::fstatat(folderFd, name.constData(), &target, AT_SYMLINK_NOFOLLOW) == 0 && target.st_dev == st.st_dev
                 && target.st_ino == st.st_ino)
-                return ::unlinkat(backupFd, kept.constData(), 0) == 0 ? QString() : ErrorText(errno);
-            return QStringLiteral("its kept file has other names");
+                return ::unlinkat(backupFd, kept.constData(), 0) == 0 ? QString() : failed();
+            // More names than the target had when the step found it are someone else's.
+            if (qint64(st.st_nlink) > entry.Links)
+                return QStringLiteral("its kept file has other names");
         }
         if (::renameat(backupFd, kept.constData(), folderFd, name.constData()) == 0)
             return QString();
         if (errno != EXDEV)
-            return ErrorText(errno);
+            return failed();
         const Fd in(::openat(backupFd, kept.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!in.valid())
-            return ErrorText(errno);
+            return failed();
         return CopyBack(in.get(), folderFd, name, shownFolder);
     }
     if (::fstatat(folderFd, name.constData(), &target, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? QString() : ErrorText(errno);
+        return errno == ENOENT ? QString() : failed();
     if (!S_ISREG(target.st_mode))
         return QStringLiteral("it is no longer the file the copy made");
     if (::unlinkat(folderFd, name.constData(), 0) != 0 && errno != ENOENT)
-        return ErrorText(errno);
+        return failed();
     return QString();
 }
 
@@ -237,9 +255,12 @@ struct TUndoPlace {
 
 // Undoes the steps not yet undone, last first, then removes the folders the copy made. Every
 // folder touched is synced once, before the journal notes what was undone. What could not be put
-// back, a line each.
-QStringList UndoJournal(const TUndoPlace &place, const TJournal &journal, const CopyTargetCheck &mayWrite)
+// back, a line each; short tells whether any of it failed for want of descriptors or memory, which
+// a later undo may have.
+QStringList UndoJournal(const TUndoPlace &place, const TJournal &journal, const CopyTargetCheck &mayWrite,
+                        bool *shortOfResources)
 {
+    *shortOfResources = false;
     QStringList problems;
     std::map<QString, Fd> folders; // by relative path; "" is the program folder
     const auto folderFd = [&](const QString &relative, int *error) {
@@ -274,8 +295,9 @@ QStringList UndoJournal(const TUndoPlace &place, const TJournal &journal, const 
         if (fd < 0)
             why = entry.Replaced || error != ENOENT ? ErrorText(error) : QString();
         else
-            why = UndoStep(place.BackupFd, step, entry, fd, parts.last(), QFileInfo(target).absolutePath());
+            why = UndoStep(place.BackupFd, step, entry, fd, parts.last(), QFileInfo(target).absolutePath(), &error);
         if (!why.isEmpty()) {
+            *shortOfResources = *shortOfResources || IsResourceError(error);
             problems << QStringLiteral("\"%1\": %2").arg(target, why);
             continue;
         }
@@ -343,6 +365,7 @@ enum class JournalState {
     Missing,    // the copy had not begun
     Foreign,    // none a copy of this program writes
     Unwritable, // the copy's own, but it cannot be written now
+    Unreadable, // it cannot be read now, for want of descriptors or memory
     Read
 };
 struct TJournalFile {
@@ -351,18 +374,25 @@ struct TJournalFile {
     int Error = 0; // why it cannot be written
 };
 
-// The journal of a backup folder, if it is a plain file of its own of a size a copy writes, opened
-// for the undo's notes. Anything else is left unread.
-JournalState OpenJournal(int backupFd, TJournalFile &file)
+// The journal of a backup folder, if it is a plain file of its own (by its owner, or where the
+// folder's lock is this user's by its record) of a size a copy writes, opened for the undo's notes.
+// Anything else is left unread.
+JournalState OpenJournal(int backupFd, bool ownLock, TJournalFile &file)
 {
     struct stat st, opened;
-    if (::fstatat(backupFd, JournalName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? JournalState::Missing : JournalState::Foreign;
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid() || st.st_size > MaxJournalBytes)
+    if (::fstatat(backupFd, JournalName.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        file.Error = errno;
+        return errno == ENOENT ? JournalState::Missing
+               : IsResourceError(errno) ? JournalState::Unreadable
+                                        : JournalState::Foreign;
+    }
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || (st.st_uid != ::geteuid() && !ownLock) || st.st_size > MaxJournalBytes)
         return JournalState::Foreign;
     file.File = Fd(::openat(backupFd, JournalName.constData(), O_RDWR | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file.File.valid()) {
         file.Error = errno;
+        if (IsResourceError(errno))
+            return JournalState::Unreadable;
         if (errno != EACCES && errno != EROFS && errno != EPERM)
             return JournalState::Foreign;
         file.File = Fd(::openat(backupFd, JournalName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
@@ -403,57 +433,89 @@ void UndoBackupFolder(const QString &programFolder, const QString &root, int pro
     if (::fstatat(programFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return;
     // A file or link of that name is none of ours: it goes unread.
-    if (!S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
-        ::unlinkat(programFd, name.constData(), 0);
+    if (!S_ISDIR(st.st_mode)) {
+        if (st.st_uid == ::geteuid())
+            ::unlinkat(programFd, name.constData(), 0);
         return;
     }
-    TJournalFile journal;
-    JournalState state = JournalState::Foreign;
+    enum class Found { Undone, NoJournal, Foreign, Unfinished } found = Found::Foreign;
     QStringList problems;
     {
-        const Fd backups(S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-                             ? ::openat(programFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                             : -1);
-        Fd held;
-        int error = 0;
-        if (backups.valid()) {
-            switch (LockFile::Test(backups.get(), LockName, &held, &error)) {
-            case LockFile::Holder::Running:
-                report.Running = true;
-                return;
-            case LockFile::Holder::Unknown:
-                pending(QStringLiteral("whether a program still copies there cannot be told (%1)").arg(ErrorText(error)));
-                return;
-            case LockFile::Holder::Ended:
-                break;
-            }
-            state = OpenJournal(backups.get(), journal);
-        } else if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+        // Every file in it is closed before the folder is removed or renamed: a share keeps a folder
+        // with open files, or a file unlinked while open, in its place.
+        const Fd backups(::openat(programFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!backups.valid() && (st.st_uid == ::geteuid() || IsResourceError(errno))) {
             pending(QStringLiteral("the folder cannot be read (%1)").arg(ErrorText(errno)));
             return;
         }
-        if (state == JournalState::Unwritable) {
+        const LockFile::TState lock =
+            backups.valid() ? LockFile::Test(backups.get(), LockName) : LockFile::TState{LockFile::Holder::Ended, Fd()};
+        switch (lock.State) {
+        case LockFile::Holder::Running:
+            report.Running = true;
+            return;
+        case LockFile::Holder::Unknown:
+            pending(QStringLiteral("whether a program still copies there cannot be told (%1)").arg(ErrorText(lock.Error)));
+            return;
+        case LockFile::Holder::Ended:
+            break;
+        }
+        // A share may show this user's files as another's: the record in the lock tells them.
+        const bool own = st.st_uid == ::geteuid() || lock.Own;
+        TJournalFile journal;
+        const JournalState state = own && backups.valid() ? OpenJournal(backups.get(), lock.Own, journal) : JournalState::Foreign;
+        switch (state) {
+        case JournalState::Unwritable:
             pending(QStringLiteral("its journal cannot be written (%1)").arg(ErrorText(journal.Error)));
             return;
+        case JournalState::Unreadable:
+            pending(QStringLiteral("its journal cannot be read now (%1)").arg(ErrorText(journal.Error)));
+            return;
+        case JournalState::Foreign:
+            break;
+        case JournalState::Missing: {
+            // Only a copy that had not begun leaves no journal, and nothing but its lock.
+            const QList<QByteArray> entries = FolderEntries(backups.get());
+            found = std::all_of(entries.cbegin(), entries.cend(), [](const QByteArray &e) { return e == LockName; })
+                        ? Found::Undone
+                        : Found::NoJournal;
+            break;
         }
-        if (state == JournalState::Read && !journal.Journal.Done)
-            problems = UndoJournal({programFd, root, backups.get(), journal.File.get()}, journal.Journal, mayWrite);
+        case JournalState::Read: {
+            bool shortOfResources = false;
+            if (!journal.Journal.Done)
+                problems = UndoJournal({programFd, root, backups.get(), journal.File.get()}, journal.Journal, mayWrite,
+                                       &shortOfResources);
+            if (shortOfResources) {
+                pending(QStringLiteral("the system has no resources to spare now\n%1").arg(ProblemsText(problems)));
+                return;
+            }
+            found = problems.isEmpty() ? Found::Undone : Found::Unfinished;
+            break;
+        }
+        }
     }
-    if (state != JournalState::Foreign && problems.isEmpty()) {
+    if (found == Found::Undone) {
         RemoveTreeAt(programFd, name);
         return;
     }
     int error = 0;
     const QString kept = SetAside(programFolder, programFd, name, &error);
     const QString where = kept.isEmpty() ? folder : kept;
-    QString text = state == JournalState::Foreign
-                       ? QStringLiteral("The folder \"%1\" holds no record of an install or update that this program "
-                                        "wrote, and was set aside unread.")
-                             .arg(where)
-                       : QStringLiteral("An install or update that ended half-way could not be wholly undone. The files "
-                                        "it replaced are kept in \"%1\", each named by its line in the file \"journal\" "
-                                        "there.\n%2")
-                             .arg(where, ProblemsText(problems));
+    QString text;
+    if (found == Found::Foreign)
+        text = QStringLiteral("The folder \"%1\" holds no record of an install or update that this program "
+                              "wrote, and was set aside unread.")
+                   .arg(where);
+    else if (found == Found::NoJournal)
+        text = QStringLiteral("The folder \"%1\" has the name of an install's backup but no journal: it is none of this "
+                              "program's, and was set aside with everything in it.")
+                   .arg(where);
+    else
+        text = QStringLiteral("An install or update that ended half-way could not be wholly undone. The files "
+                              "it replaced are kept in \"%1\", each named by its line in the file \"journal\" "
+                              "there.\n%2")
+                   .arg(where, ProblemsText(problems));
     if (kept.isEmpty())
         report.Pending << text + QStringLiteral("\nThe folder could not be set aside: %1").arg(ErrorText(error));
     else
@@ -473,19 +535,33 @@ struct TBackupFolder {
     Fd Journal;
 };
 
+// Closes what the copy holds open in its backup folder: a share neither removes nor renames a folder
+// with open files, and keeps a file unlinked while open in its place.
+void CloseBackupFolder(TBackupFolder &backups)
+{
+    if (backups.Lock.valid())
+        LockFile::WriteRecord(backups.Lock.get(), true);
+    backups.Journal.reset();
+    backups.Lock.reset();
+    backups.Folder.reset();
+}
+
 TBackupFolder MakeBackupFolder(const QString &programFolder, int programFd)
 {
     TBackupFolder made;
-    const TFolderInUse inUse(programFd, programFolder);
+    const TFolderInUse inUse(programFd, programFolder); // for a name no other process takes
     int error = inUse.Error();
-    const QByteArray temp = inUse.NewName();
     bool exists = false;
     if (!error) {
-        exists = ::mkdirat(programFd, temp.constData(), 0700) == 0;
+        made.Name = QFile::encodeName(CopyBackupPrefix) + inUse.NewName().mid(QFile::encodeName(TemporaryPrefix).size());
+        made.Path = WithSlash(programFolder) + QFile::decodeName(made.Name);
+        // Made under its own name, so that it is never renamed while it holds open files. An undo
+        // that meets it before its lock leaves it (it holds nothing) or finds the lock held.
+        exists = ::mkdirat(programFd, made.Name.constData(), 0700) == 0;
         error = exists ? 0 : errno;
     }
     if (!error) {
-        made.Folder = Fd(::openat(programFd, temp.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        made.Folder = Fd(::openat(programFd, made.Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         error = made.Folder.valid() ? 0 : errno;
     }
     if (!error)
@@ -497,17 +573,12 @@ TBackupFolder MakeBackupFolder(const QString &programFolder, int programFd)
     }
     if (!error)
         error = SyncOpenFolder(made.Folder.get(), programFolder);
-    if (!error) {
-        made.Name = QFile::encodeName(CopyBackupPrefix) + temp.mid(QFile::encodeName(TemporaryPrefix).size());
-        made.Path = WithSlash(programFolder) + QFile::decodeName(made.Name);
-        if (::renameat(programFd, temp.constData(), programFd, made.Name.constData()) != 0)
-            error = errno;
-    }
     if (!error)
         error = SyncOpenFolder(programFd, programFolder);
     if (error) {
+        CloseBackupFolder(made);
         if (exists)
-            RemoveTreeAt(programFd, made.Name.isEmpty() ? temp : made.Name);
+            RemoveTreeAt(programFd, made.Name);
         throw Exception(QStringLiteral("Cannot create a temporary folder: %1").arg(ErrorText(error)));
     }
     return made;
@@ -548,7 +619,7 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
     qint64 journalSize = 5;
     for (int i = 0; i < steps.size(); ++i) {
         folders.insert(QFileInfo(steps[i].Target).absolutePath());
-        const QByteArray line = StepLine(i, true, base.relativeFilePath(steps[i].Target));
+        const QByteArray line = StepLine(i, true, base.relativeFilePath(steps[i].Target), std::numeric_limits<nlink_t>::max());
         journalSize += 2 * line.size() + UndoneLine(i).size();
     }
     // No journal of ours is larger than an undo believes one can be.
@@ -560,7 +631,7 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
     const Fd programFd(::open(QFile::encodeName(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!programFd.valid())
         throw Exception(QStringLiteral("Cannot create a temporary folder: %1").arg(ErrorText(errno)));
-    const TBackupFolder backups = MakeBackupFolder(programFolder, programFd.get());
+    TBackupFolder backups = MakeBackupFolder(programFolder, programFd.get());
     TJournal journal; // the steps begun
     QSet<QString> begun;
     const CopyTargetCheck ownTargets = [&begun](const QString &target) { return begun.contains(target); };
@@ -568,10 +639,20 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
         if (beforeUndo)
             beforeUndo();
         TCopyFailure failure{failed, reason, QString()};
-        const QStringList problems =
-            UndoJournal({programFd.get(), root, backups.Folder.get(), backups.Journal.get()}, journal, ownTargets);
+        bool shortOfResources = false;
+        const QStringList problems = UndoJournal({programFd.get(), root, backups.Folder.get(), backups.Journal.get()},
+                                                 journal, ownTargets, &shortOfResources);
+        CloseBackupFolder(backups);
         if (problems.isEmpty()) {
             RemoveTreeAt(programFd.get(), backups.Name);
+            return failure;
+        }
+        // The journal stays where the next start, open or install finds it and finishes the undo.
+        if (shortOfResources) {
+            failure.NotPutBack = QStringLiteral("What it replaced could not all be put back now, as the system has no "
+                                                "resources to spare; it is put back from \"%1\" at the next start, open "
+                                                "or install.\n%2")
+                                     .arg(backups.Path, ProblemsText(problems));
             return failure;
         }
         int error = 0;
@@ -602,9 +683,10 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
         const bool standing = ::fstatat(folder.get(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (standing && !S_ISREG(st.st_mode))
             return undo(step.Target, QStringLiteral("it is not a plain file"));
-        if (!AppendSynced(backups.Journal.get(), StepLine(i, standing, relative)))
+        const qint64 links = standing ? qint64(st.st_nlink) : 1;
+        if (!AppendSynced(backups.Journal.get(), StepLine(i, standing, relative, links)))
             return undo(step.Target, ErrorText(errno));
-        journal.Steps << TJournalStep{standing, relative};
+        journal.Steps << TJournalStep{standing, relative, links};
         begun.insert(target);
         if (standing)
             if (const QString why = KeepAside(folder.get(), name, backups, i); !why.isEmpty())
@@ -620,6 +702,7 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
     }
     if (!AppendSynced(backups.Journal.get(), "done\n"))
         return undo(steps.isEmpty() ? programFolder : steps.last().Target, ErrorText(errno));
+    CloseBackupFolder(backups);
     RemoveTreeAt(programFd.get(), backups.Name);
     return TCopyFailure();
 }

@@ -137,10 +137,10 @@ const char16_t *const DefaultMessages[MessageCount] = {
     u"", // 124
     u"", // 125
     u"", // 126
-    u"", // 127
-    u"", // 128
-    u"", // 129
-    u"", // 130
+    u"The drive of this folder cannot store the names below, so nothing was written:", // 127
+    u"Names it takes for one:", // 128
+    u"Names it refuses:", // 129
+    u"This folder is on read-only media; nothing can be written there:", // 130
 };
 
 const char16_t *const DefaultFilterLabels[FilterLabelCount] = {

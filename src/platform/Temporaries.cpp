@@ -9,6 +9,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -66,6 +69,19 @@ bool RemoveTreeAt(int at, const QByteArray &name, int depth)
     return ::unlinkat(at, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
+// A process's start time in clock ticks after boot: with its id, it tells that process from one
+// that had the id before. "0" where it cannot be read.
+QByteArray ProcessStart(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return "0";
+    // The command name in parentheses may hold blanks and parentheses of its own.
+    const QByteArray text = stat.read(1024);
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray("0");
+}
+
 // "<pid>-<start>": tells this process from any other, and from one that had its id before.
 QByteArray OwnProcessTag()
 {
@@ -76,16 +92,7 @@ QByteArray OwnProcessTag()
     // A forked child is a process of its own.
     if (const pid_t pid = ::getpid(); pid != taggedPid) {
         taggedPid = pid;
-        QByteArray start = "0";
-        QFile stat(QStringLiteral("/proc/self/stat"));
-        if (stat.open(QIODevice::ReadOnly)) {
-            // The command name in parentheses may hold blanks and parentheses of its own.
-            const QByteArray text = stat.read(1024);
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 19)
-                start = fields[19];
-        }
-        tag = QByteArray::number(pid) + '-' + start;
+        tag = QByteArray::number(pid) + '-' + ProcessStart(pid);
     }
     return tag;
 }
@@ -114,12 +121,187 @@ QByteArray LockNameOf(const QByteArray &entry)
     return entry.left(at);
 }
 
-bool IsOwnEntry(const struct stat &st)
+// ---- Who holds a lock file -----------------------------------------------------------------------
+//
+// A lock file holds one line:
+//   "tolvanar-lock machine=<id> boot=<id> pid=<pid> start=<ticks> uid=<uid> host=<name>"
+// written by its holder once it has the lock. Where flock does not reach (another machine on a share,
+// or a file system without locks) the holder is judged by it: a process of this machine and boot
+// runs while its id and start time do; one of an earlier boot has ended; one of another machine is
+// never judged ended here, as nothing here can tell.
+
+constexpr qint64 MaxRecordBytes = 1024;
+// A lock file without a record where there are no locks: its writer is still making it, unless it
+// is older than this.
+constexpr time_t RecordlessGraceSeconds = 60;
+
+QByteArray FirstLineOf(const QString &file)
 {
-    return st.st_uid == ::geteuid();
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readLine(256).trimmed() : QByteArray();
+}
+
+const QByteArray &ThisMachine()
+{
+    static const QByteArray id = [] {
+        for (const char *file : {"/etc/machine-id", "/var/lib/dbus/machine-id"})
+            if (const QByteArray line = FirstLineOf(QString::fromLatin1(file)); !line.isEmpty())
+                return line.toPercentEncoding();
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        return QByteArray("host:") + QByteArray(host).toPercentEncoding();
+    }();
+    return id;
+}
+
+const QByteArray &ThisBoot()
+{
+    static const QByteArray id = FirstLineOf(QStringLiteral("/proc/sys/kernel/random/boot_id")).toPercentEncoding();
+    return id;
+}
+
+QByteArray HostName()
+{
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    return QByteArray(host).toPercentEncoding();
+}
+
+struct TRecord {
+    bool Valid = false;
+    QByteArray Machine, Boot, Start, Host;
+    qint64 Pid = 0;
+    qint64 Uid = -1;
+};
+
+// This process's record, or with released one that says the lock is this user's and held by nobody.
+QByteArray OwnRecordText(bool released = false)
+{
+    const QList<QByteArray> tag = released ? QList<QByteArray>{"0", "0"} : OwnProcessTag().split('-');
+    return "tolvanar-lock machine=" + ThisMachine() + " boot=" + ThisBoot() + " pid=" + tag[0] + " start=" + tag[1]
+           + " uid=" + QByteArray::number(::geteuid()) + " host=" + HostName() + '\n';
+}
+
+TRecord ReadRecord(int fd)
+{
+    TRecord record;
+    char buffer[MaxRecordBytes];
+    ssize_t n;
+    do
+        n = ::pread(fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
+        return record;
+    const QByteArray text(buffer, n);
+    if (!text.endsWith('\n') || text.count('\n') != 1)
+        return record;
+    QList<QByteArray> fields = text.trimmed().split(' ');
+    if (fields.takeFirst() != "tolvanar-lock")
+        return record;
+    bool pidOk = false, uidOk = false;
+    for (const QByteArray &field : std::as_const(fields)) {
+        const qsizetype eq = field.indexOf('=');
+        const QByteArray key = field.left(eq), value = field.mid(eq + 1);
+        if (key == "machine")
+            record.Machine = value;
+        else if (key == "boot")
+            record.Boot = value;
+        else if (key == "pid")
+            record.Pid = value.toLongLong(&pidOk);
+        else if (key == "start")
+            record.Start = value;
+        else if (key == "uid")
+            record.Uid = value.toLongLong(&uidOk);
+        else if (key == "host")
+            record.Host = QByteArray::fromPercentEncoding(value);
+    }
+    record.Valid = pidOk && uidOk && record.Pid >= 0 && !record.Machine.isEmpty();
+    return record;
+}
+
+enum class RecordSays { Nothing, Ended, RunsHere, RunsElsewhere };
+
+RecordSays Judge(const TRecord &record)
+{
+    if (!record.Valid)
+        return RecordSays::Nothing;
+    if (record.Pid == 0)
+        return RecordSays::Ended;
+    if (record.Machine != ThisMachine())
+        return RecordSays::RunsElsewhere;
+    if (record.Boot != ThisBoot())
+        return RecordSays::Ended;
+    const pid_t pid = pid_t(record.Pid);
+    if (::kill(pid, 0) != 0 && errno != EPERM)
+        return RecordSays::Ended;
+    // Where the start time cannot be read on either side, a running process of that id is taken for it.
+    const QByteArray start = ProcessStart(pid);
+    return start == "0" || record.Start == "0" || start == record.Start ? RecordSays::RunsHere : RecordSays::Ended;
+}
+
+// Whether a folder entry is one this user's program could have made, by its owner alone: this
+// user's, or the folder owner's where a share shows every file as that owner's. The rest are passed
+// over before anything else is asked of them.
+bool MayBeOwnEntry(const struct stat &st, uid_t folderOwner)
+{
+    return st.st_uid == ::geteuid() || st.st_uid == folderOwner;
 }
 
 } // namespace
+
+bool LockFile::NoLocks(int error)
+{
+    return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+}
+
+int LockFile::TryLock(int fd)
+{
+    int rc;
+    do
+        rc = ::flock(fd, LOCK_EX | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc;
+}
+
+bool IsResourceError(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOMEM || error == EINTR || error == ENOBUFS;
+}
+
+bool LockFile::WriteRecord(int fd, bool released)
+{
+    const QByteArray text = OwnRecordText(released);
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    ssize_t n;
+    do
+        n = ::pwrite(fd, text.constData(), size_t(text.size()), 0);
+    while (n < 0 && errno == EINTR);
+    if (n != text.size()) {
+        if (n >= 0)
+            errno = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+bool LockFile::IsOwnRecord(int fd)
+{
+    const TRecord record = ReadRecord(fd);
+    const QList<QByteArray> tag = OwnProcessTag().split('-');
+    return record.Valid && record.Machine == ThisMachine() && record.Boot == ThisBoot()
+           && record.Pid == tag[0].toLongLong() && record.Start == tag[1];
+}
+
+QString LockFile::LiveHolder(int fd, bool *here)
+{
+    const TRecord record = ReadRecord(fd);
+    const RecordSays says = Judge(record);
+    *here = says == RecordSays::RunsHere;
+    if (says != RecordSays::RunsHere && says != RecordSays::RunsElsewhere)
+        return QString();
+    return record.Host.isEmpty() ? QStringLiteral("?") : QString::fromUtf8(record.Host);
+}
 
 const QString TemporaryPrefix = QStringLiteral(".tolvanar-tmp-");
 
@@ -135,39 +317,91 @@ Fd LockFile::Make(int folderFd, const QByteArray &name, int *error)
         *error = errno;
         return fd;
     }
-    // A clean-up that opened the new file before it was locked takes it for an ended writer's: it
-    // then holds the lock, or has removed the name, and this one is given up.
     struct stat made, named;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(fd.get(), &made) != 0
-        || ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || made.st_dev != named.st_dev
-        || made.st_ino != named.st_ino) {
+    const auto stillNamed = [&] {
+        return ::fstat(fd.get(), &made) == 0 && ::fstatat(folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0
+               && made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+    };
+    // What is given up goes, as long as the name is still this file.
+    const auto giveUp = [&](int why) {
+        if (stillNamed())
+            ::unlinkat(folderFd, name.constData(), 0);
+        *error = why;
+        return Fd();
+    };
+    // A clean-up that opened the new file before it was locked takes it for an ended writer's: it
+    // then holds the lock and removes the name, and this one is given up. Without locks the record
+    // alone tells.
+    if (LockFile::TryLock(fd.get()) != 0) {
+        if (errno == EWOULDBLOCK) {
+            *error = EEXIST;
+            return Fd();
+        }
+        if (!LockFile::NoLocks(errno))
+            return giveUp(errno);
+    }
+    if (!WriteRecord(fd.get()))
+        return giveUp(errno);
+    if (!stillNamed()) {
         *error = EEXIST;
         return Fd();
     }
     return fd;
 }
 
-LockFile::Holder LockFile::Test(int folderFd, const QByteArray &name, Fd *held, int *error)
+LockFile::TState LockFile::Test(int folderFd, const QByteArray &name)
 {
-    Fd fd(::openat(folderFd, name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    TState state;
+    const auto open = [&](int mode) {
+        return Fd(::openat(folderFd, name.constData(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    };
+    // Writable: NFS takes an exclusive flock for a write lock, which a read-only descriptor may not hold.
+    Fd fd = open(O_RDWR);
+    if (!fd.valid() && errno == EROFS)
+        fd = open(O_RDONLY);
     if (!fd.valid()) {
-        if (error)
-            *error = errno;
+        state.Error = errno;
         // Out of descriptors or memory: nothing can be told. Anything else (no such file, a link, a
         // file this user may not open) is no lock of this user's writers.
-        return errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == EINTR ? Holder::Unknown
-                                                                                         : Holder::Ended;
+        state.State = IsResourceError(errno) ? Holder::Unknown : Holder::Ended;
+        return state;
     }
     struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || !IsOwnEntry(st) || st.st_nlink != 1)
-        return Holder::Ended;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (error)
-            *error = errno;
-        return errno == EWOULDBLOCK ? Holder::Running : Holder::Unknown;
+    if (::fstat(fd.get(), &st) != 0) {
+        state.Error = errno;
+        return state;
     }
-    *held = std::move(fd);
-    return Holder::Ended;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        state.State = Holder::Ended;
+        return state;
+    }
+    const TRecord record = ReadRecord(fd.get());
+    const RecordSays says = Judge(record);
+    // Another machine's writer may run whatever flock says here.
+    if (says == RecordSays::RunsElsewhere) {
+        state.State = Holder::Running;
+        return state;
+    }
+    const bool ownByRecord = record.Valid && record.Machine == ThisMachine() && record.Uid == qint64(::geteuid());
+    if (st.st_uid != ::geteuid() && !ownByRecord) {
+        state.State = Holder::Ended;
+        return state;
+    }
+    const bool locked = LockFile::TryLock(fd.get()) == 0;
+    if (!locked && !LockFile::NoLocks(errno)) {
+        state.Error = errno;
+        state.State = errno == EWOULDBLOCK ? Holder::Running : Holder::Unknown;
+        return state;
+    }
+    const bool making = says == RecordSays::Nothing && !locked && st.st_mtime > ::time(nullptr) - RecordlessGraceSeconds;
+    if (says == RecordSays::RunsHere || making) {
+        state.State = Holder::Running;
+        return state;
+    }
+    state.State = Holder::Ended;
+    state.Own = true;
+    state.Held = std::move(fd);
+    return state;
 }
 
 TFolderInUse::TFolderInUse(const QString &folder)
@@ -213,25 +447,50 @@ namespace {
 void CleanFolder(int folderFd, Leftovers kinds)
 {
     const QByteArray prefix = Prefix();
-    // Each ended writer's lock is held while what it left goes, the lock file itself last.
-    QHash<QByteArray, QList<QByteArray>> byWriter;
-    for (const QByteArray &entry : FolderEntries(folderFd))
-        if (entry.startsWith(prefix))
-            byWriter[LockNameOf(entry)] << entry;
-    for (auto it = byWriter.begin(); it != byWriter.end(); ++it) {
-        Fd held;
-        if (LockFile::Test(folderFd, it.key(), &held) != LockFile::Holder::Ended)
+    struct stat folder;
+    if (::fstat(folderFd, &folder) != 0)
+        return;
+    // One look at each entry of the temporary form, its owner first: another user's entries cost
+    // nothing more, however many there are.
+    struct TEntry {
+        QByteArray Name;
+        mode_t Mode;
+        bool OwnerIsUser;
+    };
+    QHash<QByteArray, QList<TEntry>> byWriter;
+    const int listed = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR *dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent *e = ::readdir(dir)) {
+        if (std::strncmp(e->d_name, prefix.constData(), size_t(prefix.size())) != 0)
             continue;
-        QList<QByteArray> entries = it.value();
-        std::sort(entries.begin(), entries.end(), [](const QByteArray &a, const QByteArray &b) { return a.size() > b.size(); });
-        for (const QByteArray &entry : entries) {
-            struct stat st;
-            if (::fstatat(folderFd, entry.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsOwnEntry(st))
+        struct stat st;
+        if (::fstatat(folderFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !MayBeOwnEntry(st, folder.st_uid))
+            continue;
+        const QByteArray name(e->d_name);
+        byWriter[LockNameOf(name)] << TEntry{name, st.st_mode, st.st_uid == ::geteuid()};
+    }
+    ::closedir(dir);
+    // Each ended writer's lock is held while what it left goes, the lock file itself last.
+    for (auto it = byWriter.begin(); it != byWriter.end(); ++it) {
+        const LockFile::TState writer = LockFile::Test(folderFd, it.key());
+        if (writer.State != LockFile::Holder::Ended)
+            continue;
+        QList<TEntry> entries = it.value();
+        std::sort(entries.begin(), entries.end(), [](const TEntry &a, const TEntry &b) { return a.Name.size() > b.Name.size(); });
+        for (const TEntry &entry : entries) {
+            // Known as this user's by its owner, or by the record in its writer's lock.
+            if (!entry.OwnerIsUser && !writer.Own)
                 continue;
-            if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))
-                ::unlinkat(folderFd, entry.constData(), 0);
-            else if (S_ISDIR(st.st_mode) && kinds == Leftovers::FilesAndFolders)
-                RemoveTreeAt(folderFd, entry);
+            if (S_ISREG(entry.Mode) || S_ISLNK(entry.Mode))
+                ::unlinkat(folderFd, entry.Name.constData(), 0);
+            else if (S_ISDIR(entry.Mode) && kinds == Leftovers::FilesAndFolders)
+                RemoveTreeAt(folderFd, entry.Name);
         }
     }
 }

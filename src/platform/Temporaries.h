@@ -14,19 +14,39 @@
 // never read back: a leftover is only ever removed.
 extern const QString TemporaryPrefix;
 
-// A lock file that only this user can open, held by this process while it has it open.
+// A lock file that only this user can open, held by this process while it has it open. It also
+// records who holds it (machine, boot, process, user), so that where flock is local to a machine (an
+// sshfs or other network share) or missing (ENOLCK) the holder is judged by that record.
 namespace LockFile {
-// Made anew under name in the folder, and locked before anyone can take it: the descriptor, or
-// invalid with the errno in error (EEXIST when the name is taken).
+// An exclusive flock without waiting: 0, or -1 with errno (EWOULDBLOCK while another holds it).
+int TryLock(int fd);
+// Whether flock's errno says the file system has no locks at all.
+bool NoLocks(int error);
+// Made anew under name in the folder, locked and recorded before anyone can take it: the
+// descriptor, or invalid with the errno in error (EEXIST when the name is taken).
 Fd Make(int folderFd, const QByteArray &name, int *error);
 enum class Holder {
-    Running, // a process of this user holds it
+    Running, // a process of this user holds it, here or on another machine
     Ended,   // nobody does, or it is no lock this user made; held now by the caller
     Unknown  // it cannot be told
 };
-// Whether the writer of the lock file name in the folder still runs. When Ended, held keeps the
-// lock (if there is one) until the caller is done with what the writer left.
-Holder Test(int folderFd, const QByteArray &name, Fd *held, int *error = nullptr);
+struct TState {
+    Holder State = Holder::Unknown;
+    Fd Held;        // when Ended, the lock (if there is one) kept until the caller is done
+    bool Own = false; // Ended, and the file is this user's lock: by its owner or by its record
+    int Error = 0;  // why it cannot be told
+};
+// Whether the writer of the lock file name in the folder still runs.
+TState Test(int folderFd, const QByteArray &name);
+// Whether an open lock file's record names a process that still runs: "" when none does (or it
+// holds no record), else the machine's name (this machine's own when it runs here).
+QString LiveHolder(int fd, bool *here);
+// Writes this process's record into an open lock file, in place of what it held; released, one that
+// keeps the lock file known as this user's but held by nobody, for a lock given up while its
+// folder stays (where flock is missing, or this process would otherwise be taken for its holder).
+bool WriteRecord(int fd, bool released = false);
+// Whether an open lock file's record is this process's.
+bool IsOwnRecord(int fd);
 } // namespace LockFile
 
 // Held while this process keeps temporaries in a folder; taken before the first one is made.
@@ -66,6 +86,9 @@ void RemoveLeftoverTemporaries(const QString &folder, Leftovers kinds = Leftover
                                const QString &below = QString());
 // The same in an open folder, for files.
 void RemoveLeftoverTemporariesAt(int folderFd);
+
+// Whether an errno says the process lacks resources now (descriptors, memory), not that a file is amiss.
+bool IsResourceError(int error);
 
 // The names in an open folder.
 QList<QByteArray> FolderEntries(int folderFd);

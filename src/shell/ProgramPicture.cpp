@@ -3,19 +3,29 @@
 #include "Paths.h"
 #include "Trans.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 
+QPixmap ScreenPixmap(const QSize &size)
+{
+    // The largest ratio of the screens: sharp on any of them.
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QPixmap picture(size * ratio);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
+
 QPixmap ProgramPicture(const QSize &size)
 {
-    QPixmap picture(size);
+    QPixmap picture = ScreenPixmap(size);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, size.height());
     sky.setColorAt(0, QColor(0x2B, 0x5C, 0x9E));
     sky.setColorAt(1, QColor(0xE8, 0xF0, 0xFA));
-    p.fillRect(picture.rect(), sky);
+    p.fillRect(QRect(QPoint(0, 0), size), sky);
 
     // Three menu buttons, the middle one opened with its sub-entries.
     const int w = size.width() * 7 / 10;

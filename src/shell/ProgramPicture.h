@@ -6,6 +6,10 @@
 
 class QLabel;
 
+// A picture of size (in the window's units) to be drawn in, with as many pixels as the screen shows
+// there: on a screen scaled to 200%, twice as many each way.
+QPixmap ScreenPixmap(const QSize &size);
+
 // A vertical strip with the program's mark: a bar of menu buttons over a soft gradient.
 QPixmap ProgramPicture(const QSize &size);
 

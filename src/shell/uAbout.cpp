@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "ProgramPicture.h"
+#include "ReadableColours.h"
 #include "uSettings.h"
 
 #include <QFrame>
@@ -30,9 +31,7 @@ TClickLabel *linkLabel(QWidget *parent, const QString &name, const QString &text
 {
     auto *label = new TClickLabel(name, text, parent);
     // Colour and underline only: the face and size still come from the box, in the language's font.
-    QPalette blue = label->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(blue);
+    SetLinkColour(label);
     QFont underlined;
     underlined.setUnderline(true);
     label->setFont(underlined);
@@ -71,10 +70,7 @@ TfrmAbout::TfrmAbout(const QString &programFolder, const QString &language, cons
     auto *tbsVersion = new QWidget;
     tbsVersion->setObjectName(QStringLiteral("tbsVersion"));
     QFrame *versionPanel = raisedPanel(tbsVersion, QStringLiteral("panVersion"));
-    versionPanel->setAutoFillBackground(true);
-    QPalette grey = versionPanel->palette();
-    grey.setColor(QPalette::Window, QColor(0xEE, 0xEE, 0xEE));
-    versionPanel->setPalette(grey);
+    SetPanelColour(versionPanel, QColor(0xEE, 0xEE, 0xEE));
     lblR_App = new QLabel(QStringLiteral("Tolvanar"), versionPanel);
     lblR_App->setObjectName(QStringLiteral("lblR_App"));
     QFont bold = lblR_App->font();

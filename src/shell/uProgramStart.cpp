@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "Paths.h"
 #include "SingleInstance.h"
+#include "StorableNames.h"
 #include "Trans.h"
 #include "uExtensionRegister.h"
 #include "uPackages.h"
@@ -39,12 +40,29 @@ int ClaimSingleInstance(SingleInstanceLock &lock, std::FILE *err)
         return -1;
     case InstanceLock::AlreadyRunning:
         return 0;
+    case InstanceLock::HeldElsewhere:
+        // Two machines on one program folder would overwrite each other's working files.
+        ShowMsgBox(QStringLiteral("Tolvanar is running on the machine \"%1\" with this program folder, \"%2\". "
+                                  "Only one Tolvanar may use a program folder at a time, so this one ends.\n\n"
+                                  "If it no longer runs there, start it there once more and end it, or delete "
+                                  "the file \"%3\".")
+                       .arg(lock.Holder(), QFileInfo(lock.FileName()).absolutePath(), lock.FileName()),
+                   mtWarning, mbOK);
+        return 0;
     case InstanceLock::Failed:
         break;
     }
     if (err) {
         std::fprintf(err, "tolvanar: %s\n", lock.ErrorText().toLocal8Bit().constData());
         std::fflush(err);
+    }
+    // A program started from the desktop has no terminal to read: the reason is shown, the folder's
+    // own where nothing can be written there at all (read-only media, say).
+    try {
+        CheckNamesStorable(QFileInfo(lock.FileName()).absolutePath(), {});
+        throw Exception(lock.ErrorText());
+    } catch (...) {
+        ShowHandlerError(std::current_exception());
     }
     return 1;
 }

@@ -20,8 +20,9 @@ extern const QStringList WorkFolders;
 // example "Templates\Preview\" without "Templates\") is skipped without a word.
 void EnsureWorkFolders(const QString &programFolder);
 
-// -1 when this start may go on; otherwise the exit status: 0 when another instance holds the lock,
-// 1 when the lock could not be taken at all (the reason goes to err).
+// -1 when this start may go on; otherwise the exit status: 0 when another instance holds the lock
+// (one on another machine is told of in a box), 1 when the lock could not be taken at all (the
+// reason goes to err).
 int ClaimSingleInstance(SingleInstanceLock &lock, std::FILE *err = stderr);
 
 // What the main window does with its command line once it is shown.

@@ -12,6 +12,7 @@
 #include "uProjects.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -537,6 +538,8 @@ TEST_F(Packages, AFailedCopyPutsBackWhatItHadReplaced)
     QFile::remove(prog() + "Templates/Horizontal/Menus/Thumbnail_Narrow/tvnr001.jpg");
     ASSERT_TRUE(QDir().mkpath(prog() + "Templates/Horizontal/Menus/Thumbnail_Narrow/tvnr001.jpg"));
     QFile::remove(prog() + "Templates/Horizontal/Menus/Thumbnail/tvnr001.jpg");
+    // The user backed the templates up as second names of every file (cp -al).
+    ASSERT_EQ(QProcess::execute("cp", {"-al", prog() + "Templates", prog() + "Templates-backup"}), 0);
     const auto before = Snapshot(root.path());
     EXPECT_EQ(refusal(file), "The template package \"re.tvm\" cannot be installed: the file \"" + prog()
                                  + "Templates/Horizontal/Menus/Thumbnail_Narrow/tvnr001.jpg\" cannot be written: it is "
@@ -579,6 +582,46 @@ TEST_F(Packages, AnInstallThatFillsTheDiskIsUndoneWholeAndSaysWhy)
     const QString error = refusal(v2);
     EXPECT_TRUE(error.endsWith(": " + qt_error_string(ENOSPC) + ".")) << error.toStdString();
     EXPECT_EQ(Changes(before, Snapshot(prog() + "Templates")), QStringList());
+    EXPECT_TRUE(tmpLeft().isEmpty()) << tmpLeft().join(" ").toStdString();
+}
+
+TEST_F(Packages, OutOfDescriptorsAnInstallIsWholeOrUndoneAndNothingIsSetAside)
+{
+    CopyTree(ShippedDataDir(), prog());
+    const auto version = [&](char v) {
+        QList<RawMember> members{{"tvmflt001/", ""}};
+        for (const char *file : {"menu.swf", "menu.jpg", "menu_narrow.jpg", "template.xml", "template.jpg",
+                                 "background.jpg", "background_thumb.jpg"})
+            members << RawMember{QByteArray("tvmflt001/") + file, QByteArray(1, v) + file};
+        return package(QStringLiteral("v%1.tvm").arg(v), members);
+    };
+    const QString v1 = version('1'), v2 = version('2');
+    const auto versions = [&] {
+        QSet<char> found;
+        for (const char *file : {"Menus/tvmflt001.swf", "Menus/Thumbnail/tvmflt001.jpg", "Template/tvmflt001.xml",
+                                 "BGround/tvmflt001.jpg", "BGround/Thumbnail/tvmflt001.jpg"})
+            found.insert(ReadFileBytes(prog() + "Templates/Horizontal/" + QString::fromLatin1(file)).left(1).at(0));
+        return found;
+    };
+    ASSERT_TRUE(install(v1));
+    // Every descriptor but a few is taken, fewer each round than the install needs.
+    for (int spare = 40; spare >= 0; --spare) {
+        SCOPED_TRACE(spare);
+        std::vector<int> taken;
+        for (int fd; (fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+            taken.push_back(fd);
+        for (int i = 0; i < spare && !taken.empty(); ++i) {
+            ::close(taken.back());
+            taken.pop_back();
+        }
+        const QString error = refusal(spare % 2 ? v1 : v2);
+        for (int fd : taken)
+            ::close(fd);
+        EXPECT_FALSE(error.contains("is not writable")) << error.toStdString();
+        EXPECT_EQ(QDir(prog()).entryList({"interrupted-copy-*"}, QDir::Dirs), QStringList()) << error.toStdString();
+    }
+    ASSERT_TRUE(install(v2)) << box.texts().join("\n").toStdString();
+    EXPECT_EQ(versions(), QSet<char>{'2'});
     EXPECT_TRUE(tmpLeft().isEmpty()) << tmpLeft().join(" ").toStdString();
 }
 

@@ -1,9 +1,11 @@
 // Project files and the project commands: New from the gallery's preview set, Save and Save As,
 // Open, the Button Style hand-over, the save question, the caption and the recent-projects list.
 #include "QtPrinting.h"
+#include "Drives.h"
 #include "Errors.h"
 #include "IniFile.h"
 #include "Messages.h"
+#include "SingleInstance.h"
 #include "Temporaries.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
@@ -627,6 +629,8 @@ TEST_F(Projects, WhatAnOpenFindsInTheProgramFolderIsBelievedOnlyAsFarAsAnInstall
         ASSERT_TRUE(QFile::link(outside.file("private.txt"), prog.file(prefix + "lines/1")));
         prog.write(prefix + "lines/2", "planted");
     }
+    // A folder of the user's that only has the name of one.
+    prog.write(".tolvanar-backup-" + dead + "mine/photo.jpg", "the user's photo");
     // An open that hangs over them ends here, as a failure.
     alarm(120);
     host.openAnswers.push_back(prog.file("Projects/p.tvp"));
@@ -642,6 +646,12 @@ TEST_F(Projects, WhatAnOpenFindsInTheProgramFolderIsBelievedOnlyAsFarAsAnInstall
     ASSERT_EQ(said.size(), 1) << said.join("\n").toStdString();
     EXPECT_EQ(said[0].count("set aside unread"), 3);
     EXPECT_EQ(said[0].count("could not be wholly undone"), 1);
+    EXPECT_EQ(said[0].count("but no journal"), 1);
+    QStringList photos;
+    for (const QString &kept : QDir(prog.path()).entryList({"interrupted-copy-*"}, QDir::Dirs))
+        if (prog.exists(kept + "/photo.jpg"))
+            photos << prog.read(kept + "/photo.jpg");
+    EXPECT_EQ(photos, QStringList{"the user's photo"});
     host.openAnswers.push_back(prog.file("Projects/p.tvp"));
     projects.a_LoadSWFExecute();
     EXPECT_EQ(box.texts(), said);
@@ -930,6 +940,106 @@ TEST_F(Projects, AnInstallKilledAnywhereIsUndoneByTheNextOpen)
         EXPECT_TRUE(now == 0 || now == 7) << now;
         EXPECT_EQ(temporaries(), QStringList());
     }
+}
+
+// A file system whose flock needs a writable descriptor (NFS), one that has no locks at all, and one
+// that renames and removes no folder holding open files (SMB).
+class ProjectsOnAFileSystemLike : public Projects, public ::testing::WithParamInterface<const char *> {
+protected:
+    QStringList Leftovers(const QString &folder) const
+    {
+        return QDir(folder).entryList({".tolvanar-*", "interrupted-copy-*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+    }
+};
+
+TEST_P(ProjectsOnAFileSystemLike, SavesLeaveNothingAndWhatAKilledSaveOrInstallLeftGoesNextTime)
+{
+    if (!InChildLike(GetParam()))
+        return;
+    {
+        SingleInstanceLock first(prog.path()), second(prog.path());
+        EXPECT_EQ(first.Acquire(), InstanceLock::Acquired) << first.ErrorText().toStdString();
+        EXPECT_EQ(second.Acquire(), InstanceLock::AlreadyRunning);
+    }
+    SaveProjectBesideTheSettings();
+    EXPECT_EQ(Leftovers(prog.file("Projects")), QStringList());
+    // Large enough that a save is caught with its temporaries standing.
+    prog.write("MenuPreview/flashmenu/bg.jpg", QByteArray(16 << 20, 'b'));
+    ASSERT_TRUE(KillMidway([&] { projects.a_SaveExecute(); }, [&] { return Leftovers(prog.file("Projects")).size() >= 2; }));
+    ASSERT_TRUE(projects.a_SaveExecute());
+    EXPECT_EQ(Leftovers(prog.file("Projects")), QStringList());
+
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
+    install(v1);
+    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    open();
+    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    EXPECT_EQ(Leftovers(prog.path()), QStringList());
+    EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ProjectsOnAFileSystemLike, ::testing::Values("nfs", "none", "smb"));
+
+TEST_F(Projects, OnAShareThatShowsEveryFileAsAnotherUsersTheProgramKnowsWhatItLeftAndLeavesNothing)
+{
+    MountedDrive share(Drive::Sshfs);
+    SaveProjectBesideTheSettings();
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
+    // The program folder moves onto the share, every file of which shows as nobody's.
+    if (share.Missing().isEmpty())
+        CopyTree(prog.path(), share.path());
+    const QString shown = share.Missing().isEmpty() ? share.MountAgain("uid=65534,cache=no") : QString();
+    if (shown.isEmpty())
+        GTEST_SKIP() << qPrintable(share.Missing());
+    const QByteArray folder = QFile::encodeName(prog.path());
+    ASSERT_EQ(mount(QFile::encodeName(shown).constData(), folder.constData(), nullptr, MS_BIND, nullptr), 0) << strerror(errno);
+    const auto unmount = qScopeGuard([&] { umount2(folder.constData(), MNT_DETACH); });
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(prog.file("tolvanar.ini")).constData(), &st), 0);
+    ASSERT_EQ(st.st_uid, 65534u);
+    const auto leftovers = [&](const QString &in) {
+        return QDir(in).entryList({".tolvanar-*", ".fuse_hidden*", "interrupted-copy-*"},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+
+    install(v1);
+    EXPECT_EQ(leftovers(prog.path()), QStringList());
+    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    open();
+    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    install(v2);
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{"v2"});
+    EXPECT_EQ(leftovers(prog.path()), QStringList());
+
+    prog.write("MenuPreview/flashmenu/bg.jpg", QByteArray(8 << 20, 'b'));
+    ASSERT_TRUE(KillMidway([&] { projects.a_SaveExecute(); }, [&] { return leftovers(prog.file("Projects")).size() >= 2; }));
+    ASSERT_TRUE(projects.a_SaveExecute());
+    EXPECT_EQ(leftovers(prog.file("Projects")), QStringList());
+    EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
+}
+
+TEST_F(Projects, WhatAProgramOnAnotherMachineHoldsIsLeftAloneAndItsInstallHoldsInstallsBack)
+{
+    SaveProjectBesideTheSettings();
+    const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
+    install(v1);
+    // A writer on another machine, whose lock this machine's flock does not reach.
+    const QByteArray record = "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=" + QByteArray::number(geteuid())
+                              + " host=desk-2\n";
+    const QString writer = ".tolvanar-tmp-1-1-abcdefgh";
+    prog.write("Projects/" + writer, record);
+    prog.write("Projects/" + writer + "-ijklmnop", "its temporary");
+    const QString backups = ".tolvanar-backup-1-1-abcdefgh-qrstuvwx";
+    prog.write(backups + "/lock", record);
+    prog.write(backups + "/journal", "0 old Templates%2FHorizontal%2FMenus%2Ftvmflt001.swf 1\n");
+    ASSERT_TRUE(projects.a_SaveExecute());
+    open();
+    EXPECT_EQ(prog.read("Projects/" + writer + "-ijklmnop"), "its temporary");
+    EXPECT_TRUE(prog.exists(backups + "/journal"));
+    EXPECT_TRUE(prog.read("Templates/Horizontal/Menus/tvmflt001.swf").startsWith("v1"));
+    EXPECT_TRUE(ExceptionText([&] { install(v1); }).startsWith("Another install or update is running"));
 }
 
 TEST_F(Projects, TheSaveQuestionBeforeDroppingAProject)

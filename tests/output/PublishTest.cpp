@@ -425,7 +425,7 @@ TEST_F(Publish, AReadOnlyOutputFolderIsAnErrorNotASuccess)
         }
     }
     QFile::setPermissions(out(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_TRUE(error.startsWith("Cannot create file \"" + out() + "flashmenu.xml\"")) << error.toStdString();
+    EXPECT_EQ(error, "Cannot write in the folder \"" + out() + "\". " + qt_error_string(EACCES));
     EXPECT_TRUE(FilesUnder(out()).isEmpty());
     EXPECT_TRUE(box.shown().isEmpty());
     EXPECT_TRUE(openedPages.isEmpty());

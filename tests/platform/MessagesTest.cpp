@@ -16,7 +16,7 @@ TEST_F(MessagesTest, EnglishDefaultsKeepTheirExactText)
     EXPECT_EQ(LangMsg(67), "Field \"Name\" is required.");
     EXPECT_EQ(LangMsg(120), "Menu: ");
     EXPECT_EQ(LangMsg(101), "");
-    EXPECT_EQ(LangMsg(130), "");
+    EXPECT_EQ(LangMsg(130), "This folder is on read-only media; nothing can be written there:");
     EXPECT_EQ(LangMsg(0), "");
     EXPECT_EQ(LangMsg(131), "");
     EXPECT_EQ(LangFilterLabel(5), "Tolvanar Projects");

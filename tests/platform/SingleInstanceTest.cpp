@@ -1,3 +1,4 @@
+#include "Drives.h"
 #include "SingleInstance.h"
 #include "TestSupport.h"
 
@@ -22,7 +23,8 @@ public:
         const QByteArray path = QFile::encodeName(file);
         m_pid = ::fork();
         if (m_pid == 0) {
-            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0644);
+            // Only this user could have opened it, as the program makes it.
+            const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
             const char ok = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
             (void)!::write(m_ready[1], &ok, 1);
             char c;
@@ -121,18 +123,60 @@ TEST(SingleInstance, AnotherUserCannotHoldTheLockAndKeepTheProgramFromStarting)
         GTEST_SKIP() << "only root acts as another user";
     TempFolder app;
     ASSERT_EQ(::chmod(QFile::encodeName(app.path()).constData(), 0755), 0);
-    // As an earlier version left it, readable to all.
+    // As an earlier version left it, readable to all, and held by another user who opened it then.
     app.write("tolvanar.lock", "");
     ASSERT_TRUE(QFile::setPermissions(app.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const auto holdIt = [&] {
+        const int fd = ::open(QFile::encodeName(app.file("tolvanar.lock")).constData(), O_RDONLY);
+        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    };
+    const OtherUser earlier(holdIt);
+    ASSERT_TRUE(earlier.Ready());
     {
         SingleInstanceLock first(app.path());
         ASSERT_EQ(first.Acquire(), InstanceLock::Acquired);
     }
-    const OtherUser holder([&] {
-        const int fd = ::open(QFile::encodeName(app.file("tolvanar.lock")).constData(), O_RDONLY);
-        return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    });
+    const OtherUser holder(holdIt);
     EXPECT_FALSE(holder.Ready());
     SingleInstanceLock next(app.path());
     EXPECT_EQ(next.Acquire(), InstanceLock::Acquired);
+}
+
+TEST(SingleInstance, WhereFlockDoesNotReachTheRecordInTheLockFileTellsWhoHoldsIt)
+{
+    TempFolder app;
+    // An instance on another machine of a share.
+    const QByteArray elsewhere = "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=0 host=desk-2\n";
+    app.write("tolvanar.lock", elsewhere);
+    ASSERT_TRUE(QFile::setPermissions(app.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner));
+    {
+        SingleInstanceLock lock(app.path());
+        EXPECT_EQ(lock.Acquire(), InstanceLock::HeldElsewhere);
+        EXPECT_EQ(lock.Holder(), "desk-2");
+    }
+    EXPECT_EQ(app.read("tolvanar.lock"), elsewhere);
+    // One of this machine whose process has ended holds nothing.
+    QByteArray machine = ReadFileBytes("/etc/machine-id").trimmed(), boot = ReadFileBytes("/proc/sys/kernel/random/boot_id").trimmed();
+    if (machine.isEmpty() || boot.isEmpty())
+        GTEST_SKIP() << "this machine has no machine id or boot id";
+    app.write("tolvanar.lock", "tolvanar-lock machine=" + machine + " boot=" + boot + " pid=" + QByteArray::number(EndedProcessId())
+                                   + " start=1 uid=0 host=here\n");
+    {
+        SingleInstanceLock lock(app.path());
+        EXPECT_EQ(lock.Acquire(), InstanceLock::Acquired);
+        EXPECT_TRUE(app.read("tolvanar.lock").contains(" pid=" + QByteArray::number(getpid()) + " "));
+    }
+    EXPECT_EQ(app.read("tolvanar.lock"), "");
+
+    // One share mounted twice stands for two machines: flock through one does not reach the other.
+    MountedDrive share(Drive::Sshfs);
+    const QString again = share.Missing().isEmpty() ? share.MountAgain() : QString();
+    if (again.isEmpty())
+        GTEST_SKIP() << qPrintable(share.Missing());
+    auto first = std::make_unique<SingleInstanceLock>(share.path());
+    ASSERT_EQ(first->Acquire(), InstanceLock::Acquired);
+    SingleInstanceLock second(again);
+    EXPECT_EQ(second.Acquire(), InstanceLock::AlreadyRunning);
+    first.reset();
+    EXPECT_EQ(second.Acquire(), InstanceLock::Acquired);
 }

@@ -1,4 +1,6 @@
+#include "Drives.h"
 #include "Errors.h"
+#include "Messages.h"
 #include "SingleInstance.h"
 #include "TestSupport.h"
 #include "Trans.h"
@@ -151,6 +153,7 @@ TEST(CommandLine, ARelativeNameIsTakenFromTheStartFolderAsAFullPath)
 
 TEST(ProgramStart, OnlyTheFirstInstanceGoesOnAndAFailureSaysWhy)
 {
+    ScriptedMessageBox box;
     TempFolder app;
     SingleInstanceLock first(app.path()), second(app.path()), broken(app.file("missing"));
     int status = 99;
@@ -161,6 +164,20 @@ TEST(ProgramStart, OnlyTheFirstInstanceGoesOnAndAFailureSaysWhy)
     EXPECT_EQ(claimOutput(broken, status),
               "tolvanar: cannot open the lock file " + app.file("missing/tolvanar.lock") + ": No such file or directory\n");
     EXPECT_EQ(status, 1);
+    EXPECT_EQ(box.texts(), QStringList{"Cannot write in the folder \"" + app.file("missing")
+                                       + "\". No such file or directory."});
+
+    // A program folder on read-only media is said to be there, in a box.
+    ReadOnlyMedia media;
+    const QString missing = media.Freeze();
+    if (!missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    SingleInstanceLock onMedia(media.path());
+    claimOutput(onMedia, status);
+    EXPECT_EQ(status, 1);
+    ASSERT_EQ(box.shown().size(), 2);
+    EXPECT_EQ(box.shown()[1].text, LangMsg(130) + "\r\n" + media.path().chopped(1) + ".");
+    EXPECT_EQ(box.shown()[1].icon, MsgIcon::Error);
 }
 
 TEST(ProgramStart, AnEventHandlersErrorIsShownWithItsMessage)
@@ -211,4 +228,19 @@ TEST(ProgramStart, ANormalStartIsQuiet)
     EXPECT_EQ(unexpected.size(), 0) << unexpected.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_TRUE(StartOutput("qt.webenginecontext.info=true").join(QLatin1Char('\n')).contains(QLatin1String("qt.webenginecontext:")));
+}
+
+TEST(ProgramStart, AProgramFolderInUseOnAnotherMachineIsToldOfAndThisStartEnds)
+{
+    int status = 99;
+    TempFolder shared;
+    shared.write("tolvanar.lock", "tolvanar-lock machine=elsewhere boot=b pid=1 start=1 uid=0 host=desk-2\n");
+    ASSERT_TRUE(QFile::setPermissions(shared.file("tolvanar.lock"), QFile::ReadOwner | QFile::WriteOwner));
+    SingleInstanceLock onShare(shared.path());
+    ScriptedMessageBox box;
+    EXPECT_EQ(claimOutput(onShare, status), "");
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(box.texts().size(), 1);
+    EXPECT_TRUE(box.texts()[0].startsWith("Tolvanar is running on the machine \"desk-2\" with this program folder"))
+        << box.texts()[0].toStdString();
 }

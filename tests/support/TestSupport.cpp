@@ -6,8 +6,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <dlfcn.h>
 #include <grp.h>
 #include <stdexcept>
 #include <fcntl.h>
@@ -315,4 +317,50 @@ QStringList PlantedHarm(const QString &folder, const QString &privateFile)
             harm << file.filePath() + " holds the private file's bytes";
     }
     return harm;
+}
+
+bool InChildLike(const char *fileSystem)
+{
+    if (qEnvironmentVariableIsSet("TOLVANAR_FLOCK"))
+        return true;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TOLVANAR_FLOCK"), QString::fromLatin1(fileSystem));
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TOLVANAR_FLOCK_SHIM));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                             QString::fromUtf8(test->name()))});
+    const bool ended = child.waitForFinished(300000);
+    const QByteArray output = child.readAll();
+    EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
+                && output.contains("[  PASSED  ] 1 test"))
+        << "on a file system like " << fileSystem << ":\n"
+        << output.toStdString();
+    if (!ended)
+        child.kill();
+    return false;
+}
+
+namespace {
+
+long ShimCounter(const char *name)
+{
+    const auto *counter = static_cast<const long *>(dlsym(RTLD_DEFAULT, name));
+    EXPECT_NE(counter, nullptr) << "not in a child with the flock shim";
+    return counter ? __atomic_load_n(counter, __ATOMIC_RELAXED) : -1;
+}
+
+} // namespace
+
+long FilesOpenedInChild()
+{
+    return ShimCounter("tolvanar_shim_opens");
+}
+
+long FilesLookedAtInChild()
+{
+    return ShimCounter("tolvanar_shim_looks");
 }

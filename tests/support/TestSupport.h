@@ -161,6 +161,16 @@ private:
     bool m_set = false;
 };
 
+// Runs the calling test once more in a child process whose file calls answer as another file
+// system's do ("none": no locks at all; "nfs": an exclusive flock needs a writable descriptor; "smb":
+// no folder holding an open file is renamed or removed; "local": as here), and fails this test with
+// the child's output when the child's fails. True in the child, where the test goes on; false here,
+// where it ends.
+bool InChildLike(const char *fileSystem);
+// In such a child, how many files the process has opened (openat) and looked at by name (fstatat).
+long FilesOpenedInChild();
+long FilesLookedAtInChild();
+
 // The id of a process that has ended: the id a dead writer's leftovers are named by.
 pid_t EndedProcessId();
 

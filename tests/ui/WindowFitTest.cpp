@@ -2,6 +2,7 @@
 // screens, each dialog and gallery in both orientations, the galleries also in a language with
 // longer texts.
 #include "FitCheck.h"
+#include "FormControls.h"
 #include "GalleryFixture.h"
 #include "FontOptionsDialog.h"
 #include "GalleryTile.h"
@@ -183,8 +184,9 @@ TEST_F(EveryWindow, EachGalleryShowsItsWholePageInBothOrientations)
     }
 }
 
-// On any screen, 1024 x 768 among them (the suite runs this again on one): the window with a window
-// manager's frame fits, and a tile page wider than the screen leaves scrolls sideways, its height whole.
+// On any screen, 1024 x 768 and a 1920 x 1080 laptop's at 200% among them (the suite runs this again
+// on each): the window with a window manager's frame fits, and a tile page wider than the screen leaves
+// scrolls sideways, its height whole; only a screen lower than 768 scrolls it down as well.
 TEST_F(EveryWindow, EachGalleryFitsItsScreenFrameIncludedInBothOrientations)
 {
     for (bool horizontal : {true, false})
@@ -193,7 +195,10 @@ TEST_F(EveryWindow, EachGalleryFitsItsScreenFrameIncludedInBothOrientations)
             const QStringList cut = Shown(*d, {area});
             EXPECT_TRUE(cut.isEmpty()) << d->objectName().toStdString() << (horizontal ? " horizontal\n" : " vertical\n")
                                        << cut.join("\n").toStdString();
-            EXPECT_GE(area->viewport()->height(), area->widget()->height()) << d->objectName().toStdString();
+            if (d->screen()->availableSize().height() >= 768)
+                EXPECT_GE(area->viewport()->height(), area->widget()->height()) << d->objectName().toStdString();
+            else if (area->viewport()->height() < area->widget()->height())
+                EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << d->objectName().toStdString();
         }
 }
 
@@ -211,6 +216,8 @@ TEST_F(EveryWindow, EachGalleryShowsItsWholePageInALanguageWithLongerTexts)
     }
 }
 
+// On any screen, a 1920 x 1080 laptop's at 200% among them (the suite runs this again on one): every
+// control shows, and what the screen has no room for scrolls, the buttons below it in reach.
 TEST_F(EveryWindow, EachDialogShowsAllOfItselfInBothOrientations)
 {
     NoGallery host;
@@ -227,9 +234,14 @@ TEST_F(EveryWindow, EachDialogShowsAllOfItselfInBothOrientations)
         dialogs << std::make_shared<TfrmOptions>(prog.path(), "English");
         dialogs << std::make_shared<TfrmAbout>(prog.path(), "English", QStringList{});
         for (const auto &d : dialogs) {
-            const QStringList cut = Shown(*d);
+            // A dialog's body scrolls only on a screen too low for it (a laptop at 200%).
+            const QList<QScrollArea *> bodies = d->findChildren<QScrollArea *>(Qt::FindDirectChildrenOnly);
+            const QStringList cut = Shown(*d, {bodies.begin(), bodies.end()});
             EXPECT_TRUE(cut.isEmpty()) << d->objectName().toStdString() << (horizontal ? " horizontal\n" : " vertical\n")
                                        << cut.join("\n").toStdString();
+            for (const QScrollArea *body : bodies)
+                if (d->screen()->availableSize().height() >= 768)
+                    EXPECT_FALSE(body->verticalScrollBar()->isVisible()) << d->objectName().toStdString();
         }
     }
 }
@@ -329,13 +341,27 @@ TEST_F(EveryWindow, TheMoreButtonSetsTileShowsItsWholeCaptionInBothLayouts)
     check("Longer");
 }
 
+// A 1920 x 1080 laptop at 200% leaves 960 x 540 of the window's units: there, as on other small
+// screens, the panes below the preview keep the height they have in a window of the least designed
+// height (612) and scroll, and the bottom row stays in reach.
 TEST_F(EveryWindow, OnASmallScreenTheMainWindowFitsCentredWithItsBottomRowInReach)
 {
-    for (const QRect &area : {QRect(0, 0, 1366, 736), QRect(0, 0, 1024, 570), QRect(0, 30, 1024, 570)}) {
+    int designedPane = 0;
+    {
+        TfrmMain w(prog.path());
+        w.FitToScreen(QRect(QPoint(0, 0), QSize(812, 612).grownBy(WindowFrameRoom(&w))));
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        ASSERT_EQ(w.height(), 612);
+        designedPane = w.pcMenuDesignEtc->height();
+    }
+    for (const QRect &area : {QRect(0, 0, 1366, 736), QRect(0, 0, 1024, 570), QRect(0, 30, 1024, 570),
+                              QRect(0, 0, 960, 540)}) {
         TfrmMain w(prog.path());
         w.FitToScreen(area);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        EXPECT_GE(w.pcMenuDesignEtc->height(), designedPane) << area.height();
         EXPECT_TRUE(area.contains(w.frameGeometry())) << fitcheck::RectText(w.frameGeometry()).toStdString();
         EXPECT_LE(std::abs(w.frameGeometry().center().x() - area.center().x()), 1);
         EXPECT_LE(std::abs(w.frameGeometry().center().y() - area.center().y()), 1);

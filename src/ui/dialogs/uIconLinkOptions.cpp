@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -211,10 +212,16 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
 
+    // Everything above the buttons scrolls on a screen too low for it (a laptop at 200%).
+    auto *pnlBody = new QWidget(this);
+    pnlBody->setObjectName(QStringLiteral("pnlBody"));
+    auto *body = new QVBoxLayout(pnlBody);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->addWidget(grbIconLinksColors);
+    body->addLayout(links);
+    body->addWidget(pnlIconLinkOptions);
     auto *form = new QVBoxLayout(this);
-    form->addWidget(grbIconLinksColors);
-    form->addLayout(links);
-    form->addWidget(pnlIconLinkOptions);
+    form->addWidget(ScrollingBody(pnlBody, this));
     form->addLayout(buttons);
 
     TranslateForm(this, QStringLiteral("frmIconLinkOptions"));
@@ -227,6 +234,13 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
 TfrmIconLinkOptions::~TfrmIconLinkOptions()
 {
     qApp->removeEventFilter(this);
+}
+
+void TfrmIconLinkOptions::showEvent(QShowEvent *event)
+{
+    // Sized once the links' captions are in: as a whole where the screen has room, else scrolling.
+    FitWindowToControls(this, QSize());
+    QDialog::showEvent(event);
 }
 
 void TfrmIconLinkOptions::SetFormFont()
@@ -420,9 +434,17 @@ bool TfrmIconLinkOptions::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent)
+bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent,
+                   const QColor &backdrop)
 {
     TfrmIconLinkOptions dialog(programFolder, parent);
+    // The links' colours as the page shows them: on the design's background.
+    if (backdrop.isValid())
+        for (QLabel *sample : {dialog.stNormal, dialog.stActive}) {
+            QPalette pal = sample->palette();
+            pal.setColor(QPalette::Window, backdrop);
+            sample->setPalette(pal);
+        }
     dialog.Start(info, selected);
     if (dialog.exec() != QDialog::Accepted)
         return false;
@@ -451,9 +473,10 @@ void CopyIconLinkFile(const QString &programFolder, const QString &name)
         CopyFileCompat(library, target);
 }
 
-bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent)
+bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent,
+                        const QColor &backdrop)
 {
-    if (!EditIconLinks(programFolder, info, selected, parent))
+    if (!EditIconLinks(programFolder, info, selected, parent, backdrop))
         return false;
     for (TIconLinkItem &item : info.Items)
         CopyIconLinkFile(programFolder, item.Img);

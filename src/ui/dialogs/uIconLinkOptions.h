@@ -100,6 +100,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void ShowPreview();
@@ -109,7 +110,10 @@ private:
 
 // Runs the dialog on a copy of info with link selected (1..4) shown. True after OK, info then
 // holds the edited values; unchanged otherwise.
-bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent = nullptr);
+// backdrop: the design's background colour, which the two link colours are shown on (none: the
+// window's).
+bool EditIconLinks(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent = nullptr,
+                   const QColor &backdrop = QColor());
 
 // Brings one picture into the media folder MenuPreview/flashmenu/: a full path is copied from
 // there; any other name is taken from the icon library when the media folder does not hold it yet.
@@ -117,7 +121,8 @@ void CopyIconLinkFile(const QString &programFolder, const QString &name);
 
 // The main window's command: the dialog, then every picture brought into the media folder and
 // stored as "flashmenu\" + its bare name. True after OK (the caller then marks the change).
-bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent = nullptr);
+bool RunIconLinkOptions(const QString &programFolder, TXMLICONInfo &info, int selected, QWidget *parent = nullptr,
+                        const QColor &backdrop = QColor());
 
 // The pop-up of the four links: every item removed, then "%d - %s" items (number, name) whose
 // choice calls onChoose with the link's number.

@@ -1,6 +1,7 @@
 #include "uTextOptions.h"
 
 #include "ColorGrid.h"
+#include "Dialogs.h"
 #include "FormControls.h"
 #include "FormLanguage.h"
 #include "Messages.h"
@@ -92,13 +93,21 @@ void TfrmTextOptions::StoreOptions(TTextOptions &options) const
     options.Font.Color = fraFlashForegroundColor->GetColor();
 }
 
+void TfrmTextOptions::ShowOnBackdrop(const QColor &backdrop)
+{
+    // The design's text on the design's background, whatever the window's theme.
+    if (backdrop.isValid())
+        SetPanelColor(pnlTextPreview, QColorToPlatformColor(backdrop));
+}
+
 void TfrmTextOptions::txtSelectionTextChange() { lblText->setText(txtSelectionText->text()); }
 void TfrmTextOptions::cgFlashColorPaletteChange() { TextPaletteChange(); }
 void TfrmTextOptions::fraFlashBackgroundColorbtnColorDialogClick() { TextColorDialogClick(); }
 
-bool EditTextOptions(TTextOptions &options, const QString &caption)
+bool EditTextOptions(TTextOptions &options, const QString &caption, const QColor &backdrop)
 {
     TfrmTextOptions dialog;
+    dialog.ShowOnBackdrop(backdrop);
     dialog.setWindowTitle(LangMsg(60));
     if (!caption.isEmpty()) {
         dialog.setWindowTitle(caption + QLatin1Char(' ') + LangMsg(60));

@@ -21,6 +21,9 @@ public:
     TColorGrid *cgFlashColorPalette = nullptr;
     QGroupBox *rgrTextEffect = nullptr;  // never shown; carries the effect through
 
+    // The preview's background: the design's background colour (invalid: the window's own).
+    void ShowOnBackdrop(const QColor &backdrop);
+
 public slots:
     void txtSelectionTextChange();
     void cgFlashColorPaletteChange();
@@ -32,5 +35,6 @@ private:
 };
 
 // Shows the dialog on the options; on OK the options take the dialog's values and true comes
-// back. A caption (the label of the text's field) names the dialog and the text group.
-bool EditTextOptions(TTextOptions &options, const QString &caption);
+// back. A caption (the label of the text's field) names the dialog and the text group. The preview
+// shows the text on backdrop, the design's background colour (none: the window's).
+bool EditTextOptions(TTextOptions &options, const QString &caption, const QColor &backdrop = QColor());

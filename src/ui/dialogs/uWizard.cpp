@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "ProgramPicture.h"
+#include "ReadableColours.h"
 #include "uBrowseFolderUtils.h"
 #include "uMsgDlg_ChkBox.h"
 #include "uSettings.h"
@@ -43,10 +44,7 @@ QWidget *colouredPanel(QWidget *parent, const QString &name, const QColor &colou
     auto *panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | shadow);
-    panel->setAutoFillBackground(true);
-    QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, colour);
-    panel->setPalette(pal);
+    SetPanelColour(panel, colour);
     return panel;
 }
 
@@ -176,9 +174,9 @@ void TfrmWizard::Translate()
     TranslateOnCreate(this, objectName());
 }
 
-bool TfrmWizard::ScreenTooSmall(const QSize &screen)
+bool TfrmWizard::ScreenTooSmall(const QSize &resolution)
 {
-    return screen.width() < 1024 || screen.height() < 768;
+    return resolution.width() < 1024 || resolution.height() < 768;
 }
 
 void TfrmWizard::showEvent(QShowEvent *event)
@@ -199,7 +197,7 @@ void TfrmWizard::FormActivate()
         cmbRecent->setCurrentIndex(0);
     cmbRecent->setEditText(QStringLiteral("--- ") + LangMsg(55) + QStringLiteral(" ---"));
     const QScreen *s = screen();
-    if (s && ScreenTooSmall(s->size()))
+    if (s && ScreenTooSmall(s->size() * s->devicePixelRatio()))
         QTimer::singleShot(0, this, [] { ShowMsgBox(LangMsg(56), mtWarning, mbOK); });
 }
 

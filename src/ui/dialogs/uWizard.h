@@ -29,8 +29,10 @@ public:
     int Result() const { return FResult; }
     const QString &ProjectFile() const { return FProjectFile; }
 
-    // A screen smaller than 1024 x 768 gets the resolution advice.
-    static bool ScreenTooSmall(const QSize &screen);
+    // A screen whose resolution (in device pixels) is below 1024 x 768 gets the resolution advice.
+    // One scaled up (150%, 200%) may offer fewer logical pixels: a higher resolution is not what it
+    // lacks, and the main window's compact layout takes care of its room.
+    static bool ScreenTooSmall(const QSize &resolution);
 
     QLabel *imgWizard = nullptr;
     QRadioButton *radNew = nullptr;

@@ -1,4 +1,5 @@
 #include "unitSecureReminder.h"
+#include "ReadableColours.h"
 #include "Trans.h"
 
 #include <QCheckBox>
@@ -16,17 +17,18 @@ TfrmSecureReminder::TfrmSecureReminder(QWidget *parent) : QDialog(parent)
 
     auto *pnlHeader = new QWidget(this);
     pnlHeader->setObjectName(QStringLiteral("pnlHeader"));
-    pnlHeader->setAutoFillBackground(true);
-    QPalette pal = pnlHeader->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pnlHeader->setPalette(pal);
+    SetPanelColour(pnlHeader, Qt::white);
     auto *header = new QHBoxLayout(pnlHeader);
     auto *picture = new QLabel(pnlHeader);
     picture->setObjectName(QStringLiteral("TntImage1"));
     picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     auto *lbHeader = new QLabel(QStringLiteral("Reminder: About previewing menu in browser locally"), pnlHeader);
     lbHeader->setObjectName(QStringLiteral("lbHeader"));
-    lbHeader->setStyleSheet(QStringLiteral("font-weight: bold; color: red;"));
+    lbHeader->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    // Red as far as it reads on the header.
+    QPalette red = lbHeader->palette();
+    red.setColor(QPalette::WindowText, ReadableOn(Qt::red, {red.color(QPalette::Window)}));
+    lbHeader->setPalette(red);
     lbHeader->setAlignment(Qt::AlignCenter);
     header->addWidget(picture);
     header->addWidget(lbHeader, 1);

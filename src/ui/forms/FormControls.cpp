@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWindow>
@@ -70,10 +71,25 @@ const char *const WholePageProperty = "tolvanarWholePage";
 QSize WholePageMinimum(const QAbstractScrollArea *area)
 {
     const int frame = 2 * area->frameWidth();
-    return area->property(WholePageProperty).toSize() + QSize(frame, frame);
+    QSize page = area->property(WholePageProperty).toSize();
+    // No page size given: the page is the area's widget at the least size its controls take.
+    if (auto *scroll = qobject_cast<const QScrollArea *>(area); !page.isValid() && scroll && scroll->widget())
+        page = scroll->widget()->minimumSizeHint();
+    return page.expandedTo(QSize(0, 0)) + QSize(frame, frame);
 }
 
 } // namespace
+
+QScrollArea *ScrollingBody(QWidget *body, QWidget *parent)
+{
+    auto *area = new QScrollArea(parent);
+    area->setObjectName(body->objectName() + QStringLiteral("Scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(body);
+    HoldWholePage(area, QSize());
+    return area;
+}
 
 void HoldWholePage(QAbstractScrollArea *area, const QSize &page)
 {
@@ -108,16 +124,21 @@ void FitWindowToControls(QWidget *window, const QSize &designedMinimum, const QS
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableSize().shrunkBy(WindowFrameRoom(window))
                               : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const QSize missing = (needs() - room).expandedTo(QSize(0, 0));
-    if (!pages.isEmpty() && (missing.width() > 0 || missing.height() > 0)) {
+    if (!pages.isEmpty()) {
         QAbstractScrollArea *area = pages.first();
-        QSize least = area->minimumSize() - missing;
-        // The scroll bar stands across the way the page scrolls, beside the part that still shows whole.
-        if (missing.width() > 0)
-            least.rheight() += area->horizontalScrollBar()->sizeHint().height();
-        if (missing.height() > 0)
-            least.rwidth() += area->verticalScrollBar()->sizeHint().width();
-        area->setMinimumSize(least.expandedTo(QSize(0, 0)));
+        const QSize whole = area->minimumSize();
+        QSize least = whole;
+        // Each pass gives up what is still missing; a scroll bar, standing across the way the page
+        // scrolls, takes room of its own once, so a third pass settles it. The extra room goes first.
+        for (int pass = 0; pass < 3; ++pass) {
+            const QSize missing = (needs() - extra - room).expandedTo(QSize(0, 0));
+            if (missing.width() == 0 && missing.height() == 0)
+                break;
+            least = (least - missing).expandedTo(QSize(0, 0));
+            const QSize bars(least.height() < whole.height() ? area->verticalScrollBar()->sizeHint().width() : 0,
+                             least.width() < whole.width() ? area->horizontalScrollBar()->sizeHint().height() : 0);
+            area->setMinimumSize(least + bars);
+        }
         needed = designedMinimum.expandedTo(needs());
     }
     needed = needed.boundedTo(room);

@@ -8,6 +8,7 @@ class QAbstractScrollArea;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QWidget;
 
 // A push button that is no default button until its dialog makes it one.
@@ -30,8 +31,13 @@ void WidenToCaption(QWidget *control, int width);
 QMargins WindowFrameRoom(const QWidget *window);
 
 // The scroll area never smaller than its page: the page shows whole, without scroll bars, where the
-// screen has room for it (see FitWindowToControls).
+// screen has room for it (see FitWindowToControls). An invalid page stands for the area's widget at
+// the least size its controls take.
 void HoldWholePage(QAbstractScrollArea *area, const QSize &page);
+
+// A dialog's controls above its buttons, in a frameless scroll area that holds them whole where the
+// screen has room and scrolls them where it is too small (the dialog runs FitWindowToControls).
+QScrollArea *ScrollingBody(QWidget *body, QWidget *parent);
 
 // The window's minimum: its designed minimum or what its controls need, whichever is larger, within
 // the screen's free area less the window's frame; the window grows to it where it is smaller and

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "GalleryShared.h"
 #include "Paths.h"
+#include "ReadableColours.h"
 #include "Trans.h"
 #include "uDesign.h"
 #include "uGlobal.h"
@@ -79,7 +80,8 @@ TGalleryTile *TfraMenuButtonShortList::MakeCustomTile(int tag, const QPoint &at,
         // A click goes to the picture, which the lock governs.
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, QColor(line.colour));
+        // Readable on the whole face, which runs from white down to light grey.
+        colours.setColor(QPalette::WindowText, ReadableOn(QColor(line.colour), {Qt::white, QColor(0xE4, 0xE9, 0xF0)}));
         label->setPalette(colours);
         if (line.bold) {
             QFont bold;

@@ -42,7 +42,6 @@ TGalleryDialog::TGalleryDialog(const TGallerySetup &setup, const QString &object
 
     pnlOptions = new QWidget(Splitter1);
     pnlOptions->setObjectName(QStringLiteral("pnlOptions"));
-    pnlOptions->setMinimumHeight(97);
     grbFlashList = new QGroupBox(listCaption, pnlOptions);
     grbFlashList->setObjectName(QStringLiteral("grbFlashList"));
     ScrollBox = MakeTileArea(grbFlashList);
@@ -105,6 +104,10 @@ void TGalleryDialog::LayoutForOrientation()
     options->setContentsMargins(0, 0, 0, 0);
     options->addWidget(grbFlashList, 1);
     options->addWidget(pnlRight, 0);
+    // The options' least height, held by their layout: a minimum set on the panel itself would stand
+    // in the splitter for the list's whole page, which then could not keep its room.
+    if (horz)
+        options->addStrut(97);
     if (horz) {
         Splitter1->setOrientation(Qt::Vertical);
         grbBrowser->setMinimumHeight(60);
@@ -142,8 +145,11 @@ void TGalleryDialog::FitToControls()
                 right = std::max(right, c->geometry().right() + 1);
         pnlRight->setFixedWidth(std::max(128, right + 8));
     }
-    // The preview keeps its designed extent beside the whole page.
+    // The preview keeps its designed extent beside the whole page; on a narrow screen it gives up
+    // room down to its caption's width.
     const bool horz = FSetup.Horizontal;
+    if (!horz)
+        grbBrowser->setMinimumWidth(std::max(60, grbBrowser->minimumSizeHint().width()));
     const int preview = horz ? 179 : 209;
     // The splitter lets the pane shrink to its own minimum.
     const int least = horz ? grbBrowser->minimumHeight() : grbBrowser->minimumWidth();
@@ -154,8 +160,10 @@ void TGalleryDialog::FitToControls()
 void TGalleryDialog::ShowPreviewAtDesignedSize()
 {
     const bool horz = FSetup.Horizontal;
-    const int preview = horz ? 179 : 209;
     const int total = (horz ? Splitter1->height() : Splitter1->width()) - Splitter1->handleWidth();
+    // Smaller where the screen leaves the options no more than they need.
+    const QSize options = pnlOptions->minimumSizeHint();
+    const int preview = std::min(horz ? 179 : 209, total - (horz ? options.height() : options.width()));
     if (total > preview)
         Splitter1->setSizes({preview, total - preview});
 }

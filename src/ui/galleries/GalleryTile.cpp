@@ -47,10 +47,16 @@ QImage LoadThumbnailImage(const QString &file, const QSize &size)
         return QImage();
     QImageReader reader(file);
     reader.setDecideFormatFromContent(true);
-    // The tile stretches the picture anyway: decoding at tile size keeps large files cheap.
-    if (size.isValid() && reader.size().isValid())
-        reader.setScaledSize(size);
-    return reader.read();
+    // The tile stretches the picture anyway: decoding at tile size keeps large files cheap. The size
+    // counts the screen's pixels, so the picture is as sharp as the screen on a scaled one.
+    const bool scaled = size.isValid() && reader.size().isValid();
+    const qreal ratio = qApp->devicePixelRatio();
+    if (scaled)
+        reader.setScaledSize(size * ratio);
+    QImage image = reader.read();
+    if (scaled)
+        image.setDevicePixelRatio(ratio);
+    return image;
 }
 
 TGalleryTile::TGalleryTile(QWidget *parent, int tag, const QRect &rect, const QString &picture,

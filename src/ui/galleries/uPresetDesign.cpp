@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "Paths.h"
+#include "ReadableColours.h"
 #include "Trans.h"
 #include "XmlDom.h"
 #include "uGlobal.h"
@@ -250,8 +251,8 @@ TfrmPresetDesign::TfrmPresetDesign(const QString &templatesDir, bool horizontal,
         f.setBold(true);
         lblTemplateName->setFont(f);
         QPalette pal = lblTemplateName->palette();
-        // Colour value 3735779 in the platform's blue-green-red order.
-        pal.setColor(QPalette::WindowText, QColor(0xE3, 0x00, 0x39));
+        // Colour value 3735779 in the platform's blue-green-red order, as far as it reads on the window.
+        pal.setColor(QPalette::WindowText, ReadableOn(QColor(0xE3, 0x00, 0x39), {pal.color(QPalette::Window)}));
         lblTemplateName->setPalette(pal);
     }
     topLayout->addWidget(lblTemplateName, 1);

@@ -95,7 +95,9 @@ TMainWindowDialogs DefaultMainWindowDialogs()
     };
     d.EditMenu = [](TEditMenuValues &values, const QString &caption) { return ::EditMenuDialog(values, caption); };
     d.EditMenuItem = [](TFlashMenuItem &entry, const QString &caption) { return ::EditMenuItem(entry, caption); };
-    d.EditTextOptions = [](TTextOptions &options, const QString &caption) { return ::EditTextOptions(options, caption); };
+    d.EditTextOptions = [](TTextOptions &options, const QString &caption, const QColor &backdrop) {
+        return ::EditTextOptions(options, caption, backdrop);
+    };
     d.EditButtonOptions = [](const QString &caption, TButtonOptions &options) {
         return ::EditButtonOptions(caption, options);
     };
@@ -128,7 +130,7 @@ TMainWindowDialogs DefaultMainWindowDialogs()
         return ShowPresetDesign(templatesFolder, window.IsHorizontal(), back, owner);
     };
     d.IconLinks = [](TfrmMain &window, TXMLICONInfo &info, int selected) {
-        return RunIconLinkOptions(window.ProgramFolder(), info, selected, &window);
+        return RunIconLinkOptions(window.ProgramFolder(), info, selected, &window, window.DesignBackdrop());
     };
     d.About = [](TfrmMain &window) {
         ShowAbout(window.ProgramFolder(), LanguageName, ReadInstalledTemplates(window.ProgramFolder()), &window);
@@ -596,9 +598,14 @@ void TfrmMain::btnBaselineOptionsClick()
     TextOptionsClick(FDesign.FDescOptions, lblBaseline->text(), edtBaseline, fsDesc);
 }
 
+QColor TfrmMain::DesignBackdrop() const
+{
+    return QColor::fromRgb(QRgb(FDesign.FStoreOptions.BackgroundColor));
+}
+
 void TfrmMain::TextOptionsClick(TTextOptions &options, const QString &caption, QLineEdit *edit, int fontSlot)
 {
-    if (!FDialogs.EditTextOptions || !FDialogs.EditTextOptions(options, caption))
+    if (!FDialogs.EditTextOptions || !FDialogs.EditTextOptions(options, caption, DesignBackdrop()))
         return;
     edit->setText(options.Text);
     StoreFont(FDesign.FStoreOptions.Fonts[size_t(fontSlot)], options.Font);

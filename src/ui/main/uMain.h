@@ -63,7 +63,7 @@ struct TMainWindowDialogs {
     std::function<bool(TEditMenuValues &values, const QString &caption)> EditMenu;
     std::function<bool(TFlashMenuItem &entry, const QString &caption)> EditMenuItem;
     // The text dialog (title, description) and the button-state dialog; true on OK.
-    std::function<bool(TTextOptions &options, const QString &caption)> EditTextOptions;
+    std::function<bool(TTextOptions &options, const QString &caption, const QColor &backdrop)> EditTextOptions;
     std::function<bool(const QString &caption, TButtonOptions &options)> EditButtonOptions;
     // The user settings dialog; true on OK (Options then hold the new values).
     std::function<bool(TfrmMain &window)> Settings;
@@ -102,6 +102,8 @@ public:
 
     const QString &ProgramFolder() const { return FAppDir; }
     TMenuDesign &Design() { return FDesign; }
+    // The design's background colour, which previews of its texts and links stand on.
+    QColor DesignBackdrop() const;
     THtmlPageOptions &PageOptions() { return FPageOptions; }
     TPreviewSet &Preview() { return FPreview; }
     TProjects &Projects() { return FProjects; }
@@ -295,6 +297,7 @@ public:
                  *rbIconLinks = nullptr, *rbMusicOnOff = nullptr;
     TSplitterBar *Splitter = nullptr;
 
+    QScrollArea *scbCenter = nullptr;
     QFrame *pnlCenter = nullptr;
     QTabWidget *pcMain = nullptr;
     QWidget *tabFlashOptions = nullptr, *tabHTMLSettings = nullptr;

@@ -8,6 +8,7 @@
 #include "fra_FileEdit.h"
 #include "fra_MenuButtonShortList.h"
 #include "uMain.h"
+#include "ProgramPicture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,7 +103,7 @@ QIcon StdIcon(QStyle::StandardPixmap p)
 
 QPixmap DefaultHintPicture(bool vertical)
 {
-    QPixmap pm(vertical ? QSize(150, 26) : QSize(160, 44));
+    QPixmap pm = ScreenPixmap(vertical ? QSize(150, 26) : QSize(160, 44));
     pm.fill(Qt::white);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -333,7 +334,16 @@ void TfrmMain::CreateBrowserPanel()
 
 void TfrmMain::CreateCenter()
 {
-    pnlCenter = Panel(centralWidget(), "pnlCenter", TAlign::Client);
+    // Below the preview strip, what a window lower than its least designed height has no room for
+    // scrolls (a laptop at 200%), rather than squeezing the editing panes.
+    scbCenter = Named(new QScrollArea(centralWidget()), "scbCenter");
+    scbCenter->setFrameShape(QFrame::NoFrame);
+    scbCenter->setFocusPolicy(Qt::NoFocus);
+    scbCenter->setWidgetResizable(true);
+    scbCenter->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SetAlign(scbCenter, TAlign::Client);
+    pnlCenter = Panel(nullptr, "pnlCenter");
+    scbCenter->setWidget(pnlCenter);
     pcMain = Named(new QTabWidget(pnlCenter), "pcMain");
     SetAlign(pcMain, TAlign::Client);
     tabFlashOptions = Named(new QWidget, "tabFlashOptions");

@@ -34,6 +34,9 @@
 
 namespace {
 
+// The window's least designed height: a lower one (on a small or scaled screen) scrolls its panes.
+constexpr int LeastWindowHeight = 612;
+
 // Painting held back for the length of a layout, released however it ends.
 class TUpdateLock {
 public:
@@ -210,7 +213,7 @@ void TfrmMain::ApplyHintPicture()
     LoadAppImage(imgMenuBarHint, FAppDir, name);
     // Sizes from the picture itself: the label's own size is whatever the previous layout squeezed
     // it to.
-    const QSize picture = imgMenuBarHint->pixmap().size();
+    const QSize picture = imgMenuBarHint->pixmap().deviceIndependentSize().toSize();
     SetAlignExtent(imgMenuBarHint, picture.height());
     SetAlignExtent(FHintPanel, FDesign.IsHorizontal() ? picture.width() : picture.height());
     LayoutVerticalMenuPanel();
@@ -442,7 +445,7 @@ void TfrmMain::LayoutVerticalMenuPanel()
 {
     if (FDesign.IsHorizontal())
         return;
-    const int pictureHeight = imgMenuBarHint->pixmap().height();
+    const int pictureHeight = imgMenuBarHint->pixmap().deviceIndependentSize().toSize().height();
     SetAlignExtent(FHintPanel, pictureHeight);
     panMenuButtons->setGeometry(panMenuButtons->x(), panMenuButtons->y(), panMenus->width() - 13,
                                 panMenus->height() - 20);
@@ -469,7 +472,7 @@ void TfrmMain::FitToScreen(const QRect &available)
     // The title bar and borders stand outside the client area: the window leaves room for them.
     create();
     const QSize room = available.size().shrunkBy(WindowFrameRoom(this));
-    setMinimumSize(QSize(812, 612).boundedTo(room));
+    setMinimumSize(QSize(812, LeastWindowHeight).boundedTo(room));
     resize(QSize(955, 728).boundedTo(room));
     // Centred by the frame as it stands; until the window manager has framed the window, a position
     // places its client area, and the frame is the one room was kept for.
@@ -516,6 +519,8 @@ void TfrmMain::FormResize()
     if (FInResize || !pnlBrowser)
         return;
     FInResize = true;
+    // The panes below the preview keep the height they have in a window of the least designed height.
+    pnlCenter->setMinimumHeight(std::max(0, LeastWindowHeight - (height() - scbCenter->height())));
     if (FDesign.IsHorizontal()) {
         ComputeMenuAreaWidth();
         RebuildMenuToolbar();

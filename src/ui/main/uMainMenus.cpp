@@ -213,7 +213,7 @@ void TfrmMain::RebuildMenuToolbar()
     const int extent = horizontal ? needed.width() : needed.height();
     SetAlignExtent(tbrMenus, extent);
     // The strip scrolls rather than squeezing the buttons and the hint picture out of sight.
-    const QSize picture = imgMenuBarHint->pixmap().size();
+    const QSize picture = imgMenuBarHint->pixmap().deviceIndependentSize().toSize();
     if (horizontal)
         panMenuButtonsClient->setMinimumSize(extent + picture.width(), 0);
     else

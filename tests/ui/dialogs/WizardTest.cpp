@@ -177,6 +177,8 @@ TEST_F(Wizard, BrowseOpensTheProjectsFolderAndPutsTheChoiceInTheLocation)
     EXPECT_EQ(calls, once + once);
 }
 
+// The advice goes by the screen's resolution: a screen scaled to 200% shows fewer logical pixels,
+// and a higher resolution is not what it lacks (the suite runs this again on one).
 TEST_F(Wizard, ScreensBelow1024By768GetTheAdviceOnceWhenTheWizardShows)
 {
     WhenShown<TfrmWizard>([](TfrmWizard *d) {
@@ -184,7 +186,9 @@ TEST_F(Wizard, ScreensBelow1024By768GetTheAdviceOnceWhenTheWizardShows)
         QTimer::singleShot(0, d, [d] { d->bbtnCancel->click(); });
     });
     ShowWizard(app.path(), "English", {});
-    const bool small = TfrmWizard::ScreenTooSmall(QGuiApplication::primaryScreen()->size());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen->size() * screen->devicePixelRatio();
+    const bool small = pixels.width() < 1024 || pixels.height() < 768;
     EXPECT_EQ(boxes.texts(), small ? QStringList{LangMsg(56)} : QStringList{});
     EXPECT_EQ(LangMsg(56), "For best user experience, please set your screen resolution to 1024x768 or higher.");
 

@@ -1,8 +1,11 @@
 // The gallery tile and its thumbnail: name.jpg, then name.bmp, then NoImage.jpg, found without case
 // and never outside the thumbnail folder; a picture that does not load shows the fallback.
 #include "GalleryTile.h"
+#include "ProgramPicture.h"
+#include "uMain.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -86,6 +89,22 @@ TEST_F(TileTest, LargePicturesAreDecodedAtTileSize)
     const QImage image = LoadThumbnailImage(thumbs + "big.jpg", QSize(260, 80));
     EXPECT_EQ(image.size(), QSize(260, 80));
     EXPECT_TRUE(LoadThumbnailImage(thumbs + "missing.jpg", QSize(10, 10)).isNull());
+}
+
+// On a screen scaled to 200% (the suite runs this again on one) the pictures the program draws or
+// decodes have the screen's pixels: the wizard's and About's, the short list's first tile, thumbnails.
+TEST_F(TileTest, SharpPicturesHaveAsManyPixelsAsTheScreenShows)
+{
+    const qreal ratio = qApp->devicePixelRatio();
+    for (const QPixmap &drawn : {ProgramPicture(QSize(210, 409)), DefaultHintPicture(false)}) {
+        EXPECT_EQ(drawn.devicePixelRatio(), ratio);
+        EXPECT_EQ(drawn.size(), (drawn.deviceIndependentSize() * ratio).toSize());
+    }
+    EXPECT_EQ(ProgramPicture(QSize(210, 409)).deviceIndependentSize().toSize(), QSize(210, 409));
+    Picture("Thumbnail/big.jpg", Qt::red, "JPG", {1200, 400});
+    const QImage image = LoadThumbnailImage(thumbs + "big.jpg", QSize(260, 80));
+    EXPECT_EQ(image.size(), (QSizeF(260, 80) * ratio).toSize());
+    EXPECT_EQ(image.devicePixelRatio(), ratio);
 }
 
 TEST_F(TileTest, APictureThatIsNotStretchedKeepsItsOwnSize)

@@ -106,7 +106,7 @@ struct TDialogScript {
             info.Items[size_t(selected - 1)].Text = "Changed";
             return iconLinkAnswer;
         };
-        d.EditTextOptions = [this](TTextOptions &options, const QString &caption) {
+        d.EditTextOptions = [this](TTextOptions &options, const QString &caption, const QColor &) {
             textCaptions << caption;
             options.Text = "From Dialog";
             options.Font = TFontValue{"Arial", 20, 0x0000FF, true, false, true};
