@@ -41,12 +41,15 @@ void WriteMenuHtml(const TPageContext &ctx, const QString &subFolder, bool forPu
     WritePageFile(NativePath(ctx.Env.ProgramFolder, subFolder + MenuPageFileName), page, FileSync::Unsynced);
 }
 
+QString FramePageText(const TPageContext &ctx, int menuSide)
+{
+    return BuildFramePage(ctx.Env, ctx.PageOptions, true, ctx.Horizontal, ctx.PaneWidth, menuSide);
+}
+
 void WriteFramePage(const TPageContext &ctx, const QString &fileName, int menuSide)
 {
-    if (fileName.isEmpty())
-        return;
-    const QString page = BuildFramePage(ctx.Env, ctx.PageOptions, true, ctx.Horizontal, ctx.PaneWidth, menuSide);
-    WritePageFile(fileName, page);
+    if (!fileName.isEmpty())
+        WritePageFile(fileName, FramePageText(ctx, menuSide));
 }
 
 QString BuildMenuHtmlBody(const TPageContext &ctx, bool forPublish)
@@ -67,15 +70,17 @@ QString ReadTemplateMainBody(const QString &programFolder, bool horizontal)
     return CutPageBody(ReadUtf8File(path));
 }
 
-void WriteNonFramePage(const TPageContext &ctx, const QString &fileName, int menuSide, bool forPublish)
+QString NonFramePageText(const TPageContext &ctx, int menuSide, bool forPublish)
 {
-    if (fileName.isEmpty())
-        return;
     const QString menuBody = BuildMenuHtmlBody(ctx, forPublish);
     const QString contentBody = ReadTemplateMainBody(ctx.Env.ProgramFolder, ctx.Horizontal);
-    const QString page = BuildNonFramePage(ctx.Env, ctx.PageOptions, menuBody, contentBody, menuSide,
-                                           ctx.Horizontal, true);
-    WritePageFile(fileName, page);
+    return BuildNonFramePage(ctx.Env, ctx.PageOptions, menuBody, contentBody, menuSide, ctx.Horizontal, true);
+}
+
+void WriteNonFramePage(const TPageContext &ctx, const QString &fileName, int menuSide, bool forPublish)
+{
+    if (!fileName.isEmpty())
+        WritePageFile(fileName, NonFramePageText(ctx, menuSide, forPublish));
 }
 
 bool CopyContentPage(const QString &programFolder, bool horizontal, const QString &folder)

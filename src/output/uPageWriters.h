@@ -32,10 +32,14 @@ void WritePageFile(const QString &path, const QString &text, FileSync sync = Fil
 // attribute.
 void WriteMenuHtml(const TPageContext &ctx, const QString &subFolder, bool forPublish);
 
-// The frameset written to fileName (native path); an empty name does nothing.
+// The frameset's text, and the frameset written to fileName (native path); an empty name does
+// nothing.
+QString FramePageText(const TPageContext &ctx, int menuSide);
 void WriteFramePage(const TPageContext &ctx, const QString &fileName, int menuSide);
 
-// The page without frames written to fileName (native path); an empty name does nothing.
+// The text of the page without frames, and that page written to fileName (native path); an empty
+// name does nothing.
+QString NonFramePageText(const TPageContext &ctx, int menuSide, bool forPublish);
 void WriteNonFramePage(const TPageContext &ctx, const QString &fileName, int menuSide, bool forPublish);
 
 // The body of the menu page as it goes into the page without frames.

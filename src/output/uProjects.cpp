@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <utility>
 
 namespace {
@@ -54,6 +56,25 @@ void MoveTree(const QString &from, const QString &to)
         else if (!QFile::rename(fi.filePath(), target) && !CopyFileCompat(fi.filePath(), target))
             throw Exception(QStringLiteral("Cannot write the file \"%1\".").arg(target));
     }
+}
+
+// Lets into the working folder no one the project file does not let read it: the folder keeps
+// the group or the others out where the file does. Never widens it.
+void NarrowWorkFolder(const QString &work, const QString &project)
+{
+    struct stat file, folder;
+    if (::stat(QFile::encodeName(project).constData(), &file) != 0)
+        return;
+    const Fd fd(::open(QFile::encodeName(work).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid() || ::fstat(fd.get(), &folder) != 0)
+        return;
+    mode_t shut = 0;
+    if (!(file.st_mode & S_IRGRP))
+        shut |= S_IRWXG;
+    if (!(file.st_mode & S_IROTH))
+        shut |= S_IRWXO;
+    if (folder.st_mode & shut)
+        ::fchmod(fd.get(), folder.st_mode & 07777 & ~shut);
 }
 
 // Pages, scripts and style sheets: the browser pane and the published site run or load them, so
@@ -284,6 +305,7 @@ void TProjects::OpenProjectFile(const QString &file, bool *replaced)
     try {
         // Nothing of the earlier project stays to mix with this one.
         DeleteFolderFiles(work, true);
+        NarrowWorkFolder(work, file);
         MoveTree(unpacked.path(), work);
         const QString text = FDesign.LoadPreviewMenuXml();
         if (FDesign.LoadedMenuType == QLatin1String("v")) {

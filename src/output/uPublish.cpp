@@ -5,21 +5,23 @@
 #include "Errors.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "OutputFolder.h"
 #include "OwnThread.h"
 #include "Paths.h"
 #include "ShellOpen.h"
 #include "StorableNames.h"
-#include "Temporaries.h"
 #include "uDesign.h"
 #include "uGlobal.h"
 #include "uHtmlOptions.h"
 #include "uPageWriters.h"
 #include "uPreview.h"
 #include "uXMLUtils.h"
+#include "ZipArchive.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -59,6 +61,8 @@ TPublisher::TPublisher(TMenuDesign &design, const THtmlPageOptions &pageOptions,
     : FDesign(design), FPageOptions(pageOptions), FPreview(preview), FHost(host)
 {
 }
+
+TPublisher::~TPublisher() = default;
 
 QString TPublisher::a_PublishExecute(TPublishPathSetting &paths)
 {
@@ -116,23 +120,23 @@ QString TPublisher::a_PublishExecute(TPublishPathSetting &paths)
 
 void TPublisher::WriteOutput(int kind, const QString &outFolder, TPublishPathSetting &paths)
 {
-    // What a publish killed half-way left where this one writes; the media's own sub-folders are
-    // cleaned as they are written.
-    FCleaned.clear();
-    RemoveLeftoverTemporaries(outFolder);
     // Every name is put to the folder's drive before anything is written: a publish that cannot
     // be whole leaves an earlier one as it was.
     const bool hadFolder = QFileInfo(outFolder).isDir();
     MakeFolder(outFolder);
+    // Opened once, before the first write, as some writes run on threads of their own. What a
+    // publish killed half-way left there goes as each of its folders is opened.
+    FOut = std::make_unique<TOutputFolder>(outFolder);
+    const auto close = qScopeGuard([this] { FOut.reset(); });
     FPublishedXml = MenuXmlFileBytes(FDesign.BuildMenuXml(false, true, true), FDesign.FDemoBlock, &FPublished.Document());
     try {
         CheckNamesStorable(outFolder, PublishedNames(kind));
     } catch (...) {
+        FOut.reset();
         if (!hadFolder)
             QDir().rmdir(outFolder);
         throw;
     }
-    CleanOnce(outFolder, MediaFolderName);
     try {
         WriteOutputFiles(kind, outFolder, paths);
     } catch (...) {
@@ -168,7 +172,7 @@ void TPublisher::FinishBackgroundWrites()
 void TPublisher::WriteOutputFiles(int kind, const QString &outFolder, TPublishPathSetting &paths)
 {
     WriteDescription(outFolder, paths);
-    CopyIfPresent(SafePathUnder(FPreview.WorkFolder(), FDesign.CurrentMenuFileName), outFolder + PublishedMovieName,
+    CopyIfPresent(SafePathUnder(FPreview.WorkFolder(), FDesign.CurrentMenuFileName), PublishedMovieName,
                   FileSync::Unsynced);
     switch (kind) {
     case pkMenuOnly:
@@ -179,14 +183,12 @@ void TPublisher::WriteOutputFiles(int kind, const QString &outFolder, TPublishPa
     case pkFramePages:
         CopyTemplateFiles(outFolder, PageSiteFiles);
         WriteMenuPage(outFolder);
-        WriteFramePage(PageContext(), outFolder + IndexPageName, FDesign.FPublishMenuSide);
-        NoteWritten(outFolder + IndexPageName);
+        WritePage(IndexPageName, FramePageText(PageContext(), FDesign.FPublishMenuSide));
         CopyPublishExtras(outFolder, true, false);
         break;
     case pkNonFramePages:
         CopyTemplateFiles(outFolder, PageSiteFiles);
-        WriteNonFramePage(PageContext(), outFolder + IndexPageName, FDesign.FPublishMenuSide, true);
-        NoteWritten(outFolder + IndexPageName);
+        WritePage(IndexPageName, NonFramePageText(PageContext(), FDesign.FPublishMenuSide, true));
         CopyPublishExtras(outFolder, false, false);
         break;
     default: // pkCdRom
@@ -201,22 +203,25 @@ void TPublisher::WriteDescription(const QString &outFolder, TPublishPathSetting 
 {
     if (paths.UseLastPublishPath)
         paths.PublishPath = outFolder;
-    InBackground([outFolder, xml = FPublishedXml] { WriteMenuXmlFiles(outFolder, xml); });
-    NoteWritten(outFolder + MenuXmlName);
-    NoteWritten(outFolder + MenuXmlScriptName);
+    InBackground([out = FOut.get(), xml = FPublishedXml] {
+        out->WriteFile(MenuXmlName, xml, FileSync::Durable);
+        out->WriteFile(MenuXmlScriptName, MenuXmlScript(xml), FileSync::Durable);
+    });
+    NoteWritten(MenuXmlName);
+    NoteWritten(MenuXmlScriptName);
 }
 
 void TPublisher::WriteMenuPage(const QString &outFolder)
 {
     FMenuPagePublished = true;
     ::WriteMenuHtml(PageContext(), QStringLiteral("MenuPreview\\"), true);
-    CopyIfPresent(FPreview.WorkFolder() + MenuPageFileName, outFolder + MenuPageFileName);
+    CopyIfPresent(FPreview.WorkFolder() + MenuPageFileName, MenuPageFileName);
 }
 
 void TPublisher::CopyTemplateFiles(const QString &outFolder, const QStringList &names)
 {
     for (const QString &name : names)
-        CopyIfPresent(FindPageTemplate(FDesign.ProgramFolder(), FDesign.IsHorizontal(), name), outFolder + name);
+        CopyIfPresent(FindPageTemplate(FDesign.ProgramFolder(), FDesign.IsHorizontal(), name), name);
 }
 
 QString TPublisher::AskPublishFolder(const QString &remembered)
@@ -233,16 +238,18 @@ void TPublisher::CopyPublishExtras(const QString &outFolder, bool mainBody, bool
         // templates folder (autorun.exe) goes onto the CD-ROM beside it.
         const QString templates = NativePath(FDesign.ProgramFolder(), QStringLiteral("Templates\\"));
         for (const QString &name : {QStringLiteral("autorun.inf"), QStringLiteral("autorun.exe")})
-            CopyIfPresent(FindTemplateFile(templates, name), outFolder + name);
+            CopyIfPresent(FindTemplateFile(templates, name), name);
     }
-    if (mainBody && CopyContentPage(FDesign.ProgramFolder(), FDesign.IsHorizontal(), outFolder))
-        NoteWritten(outFolder + ContentPageFileName);
-    MakeFolder(outFolder + MediaFolderName);
+    // The template's content page, under the name the frameset's content frame asks for.
+    if (mainBody)
+        CopyIfPresent(FindPageTemplate(FDesign.ProgramFolder(), FDesign.IsHorizontal(), QStringLiteral("MainBody.htm")),
+                      ContentPageFileName);
+    FOut->MakeFolder(MediaFolderName);
 
     // The description this publish has just written there, as it was written.
     FDesign.NoteLoadedMenuXml(FPublished.Document(), FPublishedXml);
     for (const QString &name : PublishedMedia())
-        CopyPreviewFileTo(outFolder, name);
+        CopyPreviewFileTo(name);
 }
 
 QStringList TPublisher::PublishedMedia() const
@@ -280,27 +287,17 @@ QStringList TPublisher::PublishedNames(int kind) const
     return names;
 }
 
-void TPublisher::CopyPreviewFileTo(const QString &outFolder, const QString &name)
+void TPublisher::CopyPreviewFileTo(const QString &name)
 {
     if (name.isEmpty())
         return;
+    // The output folder's side is reached through its descriptors, which no link leads out of.
     const QString source = SafePathUnder(FPreview.WorkFolder(), name);
-    const QString target = SafePathUnder(outFolder, name);
-    if (source.isEmpty() || target.isEmpty() || !QFileInfo(source).isFile() || FWritten.contains(CleanPath(target)))
+    const QString relative = ZipMemberName(name);
+    if (source.isEmpty() || relative.isEmpty() || !QFileInfo(source).isFile()
+        || FWritten.contains(CleanPath(FOut->Path() + relative)))
         return;
-    MakeFolder(QFileInfo(target).absolutePath());
-    QStringList folder = SplitNameParts(name);
-    folder.removeLast();
-    CleanOnce(outFolder, folder.join(QLatin1Char('/')));
-    CopyIfPresent(source, target, FileSync::Unsynced);
-}
-
-void TPublisher::CleanOnce(const QString &outFolder, const QString &subFolder)
-{
-    if (!subFolder.isEmpty() && !FCleaned.contains(subFolder)) {
-        FCleaned.insert(subFolder);
-        RemoveLeftoverTemporaries(outFolder, Leftovers::Files, subFolder);
-    }
+    CopyIfPresent(source, relative, FileSync::Unsynced);
 }
 
 void TPublisher::AskOpenPublishedPage(const QString &page)
@@ -317,21 +314,31 @@ void TPublisher::ReportCdRom(const QString &outFolder)
     OpenFolderInShell(outFolder);
 }
 
-void TPublisher::CopyIfPresent(const QString &source, const QString &target, FileSync sync)
+void TPublisher::CopyIfPresent(const QString &source, const QString &name, FileSync sync)
 {
     if (source.isEmpty() || !QFileInfo(source).isFile())
         return;
-    InBackground([source, target, sync] {
+    // Its folder is made here, before the copy's thread starts.
+    QStringList folder = SplitNameParts(name);
+    folder.removeLast();
+    FOut->MakeFolder(folder.join(QLatin1Char('/')));
+    InBackground([out = FOut.get(), source, name, sync] {
         QString reason;
-        if (!CopyFileCompat(source, target, sync, &reason))
-            throw Exception(QStringLiteral("Cannot copy file \"%1\" to \"%2\". %3").arg(source, target, reason));
+        if (!out->CopyFile(source, name, sync, &reason))
+            throw Exception(QStringLiteral("Cannot copy file \"%1\" to \"%2\". %3").arg(source, out->Path() + name, reason));
     });
-    NoteWritten(target);
+    NoteWritten(name);
 }
 
-void TPublisher::NoteWritten(const QString &path)
+void TPublisher::WritePage(const QString &name, const QString &text)
 {
-    FWritten.insert(CleanPath(path));
+    FOut->WriteFile(name, Utf8WithBom(text), FileSync::Durable);
+    NoteWritten(name);
+}
+
+void TPublisher::NoteWritten(const QString &name)
+{
+    FWritten.insert(CleanPath(FOut->Path() + name));
 }
 
 TPageContext TPublisher::PageContext() const

@@ -11,9 +11,11 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 #include <vector>
 
 class TMenuDesign;
+class TOutputFolder;
 class TPreviewSet;
 struct THtmlPageOptions;
 struct TPageContext;
@@ -42,6 +44,7 @@ class TPublisher {
 public:
     // preview: the working folder's page set, whose refresh closes every publish.
     TPublisher(TMenuDesign &design, const THtmlPageOptions &pageOptions, TPreviewSet &preview, IPublishHost &host);
+    ~TPublisher();
 
     // The whole publish: rewrites the working folder's description and page options, asks for the
     // output type and the folder, writes the output folder and rebuilds the preview. Returns the
@@ -53,11 +56,10 @@ public:
     // The folder dialog, starting in remembered when that folder exists, else in <program>/Publish/.
     // "" when cancelled.
     QString AskPublishFolder(const QString &remembered);
-    // Working folder + name over outFolder + name. Names that climb out of either folder, that do
-    // not name a file, or that would replace a file this publish wrote copy nothing.
-    void CopyPreviewFileTo(const QString &outFolder, const QString &name);
-    // Removes what a killed publish left in a sub-folder of the output folder, once per publish.
-    void CleanOnce(const QString &outFolder, const QString &subFolder);
+    // Working folder + name over the same name in the output folder, while a publish writes it. Names
+    // that climb out of either folder, that do not name a file, or that would replace a file this
+    // publish wrote copy nothing.
+    void CopyPreviewFileTo(const QString &name);
     // Offers to open the published page in the desktop's browser.
     void AskOpenPublishedPage(const QString &page);
 
@@ -82,11 +84,15 @@ private:
     QStringList PublishedNames(int kind) const;
     void WriteMenuPage(const QString &outFolder);
     void CopyTemplateFiles(const QString &outFolder, const QStringList &names);
-    // source over target, in the background, when source is a regular file; a present file that
-    // cannot be copied raises. Media are left for the system to write back (large, and still held by
-    // the working folder); pages and template files are synced.
-    void CopyIfPresent(const QString &source, const QString &target, FileSync sync = FileSync::Durable);
-    void NoteWritten(const QString &path);
+    // source over name (relative to the output folder, sub-folders made), in the background, when
+    // source is a regular file; a present file that cannot be copied raises. Media are left for the
+    // system to write back (large, and still held by the working folder); pages and template files
+    // are synced.
+    void CopyIfPresent(const QString &source, const QString &name, FileSync sync = FileSync::Durable);
+    // A page written as name in the output folder.
+    void WritePage(const QString &name, const QString &text);
+    // Names relative to the output folder.
+    void NoteWritten(const QString &name);
     TPageContext PageContext() const;
     bool IsInWorkFolder(const QString &folder) const;
     void ReportCdRom(const QString &outFolder);
@@ -99,7 +105,7 @@ private:
     QByteArray FPublishedXml;   // the output folder's flashmenu.xml as this publish wrote it
     TXMLUtils FPublished;       // and its document (the demo block blank)
     QSet<QString> FWritten;     // output files this publish wrote, which media never replace
-    QSet<QString> FCleaned;     // the sub-folders of the output folder cleaned of leftovers
+    std::unique_ptr<TOutputFolder> FOut;  // the output folder while a publish writes it
     std::vector<std::future<void>> FBackgroundWrites;  // in the order they were started
     bool FMenuPagePublished = false;  // the working folder's flashmenu.htm holds the published form
 };

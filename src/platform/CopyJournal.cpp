@@ -190,7 +190,7 @@ QString CopyBack(int keptFd, int folderFd, const QByteArray &name, const QString
 {
     const auto copy = [&] {
         QString why;
-        const auto fill = [keptFd](int out, const QString &) {
+        const auto fill = [keptFd](int out) {
             return ::lseek(keptFd, 0, SEEK_SET) == 0 ? CopyFileContents(keptFd, out) : ErrorText(errno);
         };
         TryReplaceFileAt(folderFd, name, shownFolder, fill, FileSync::Durable, &why);
@@ -597,7 +597,7 @@ QString KeepAside(int folderFd, const QByteArray &name, const TBackupFolder &bac
             return ErrorText(errno);
         QString why;
         if (TryReplaceFileAt(backups.Folder.get(), kept, backups.Path,
-                             [&in](int out, const QString &) { return CopyFileContents(in.get(), out); },
+                             [&in](int out) { return CopyFileContents(in.get(), out); },
                              FileSync::Durable, &why)
             != WriteOutcome::Written)
             return why;
@@ -695,7 +695,7 @@ TCopyFailure CopyAllOrNothing(const QString &programFolder, const QList<TCopySte
         QString why = in.valid() ? QString() : ErrorText(errno);
         if (in.valid())
             TryReplaceFileAt(folder.get(), name, QFileInfo(target).absolutePath(),
-                             [&in](int out, const QString &) { return CopyFileContents(in.get(), out); },
+                             [&in](int out) { return CopyFileContents(in.get(), out); },
                              FileSync::Durable, &why);
         if (!why.isEmpty())
             return undo(step.Target, why);

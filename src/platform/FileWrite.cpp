@@ -86,16 +86,13 @@ bool MayWrite(const QByteArray &path)
     return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) == 0;
 }
 
-// Gives the finished temporary file its permission bits and, for a durable write, puts it on disk.
-// 0 or the errno of the failure.
-int Settle(int folder, const QByteArray &temp, mode_t mode, FileSync sync)
+// Gives the finished temporary file its permission bits and, for a durable write, puts it on disk,
+// through its own descriptor. 0 or the errno of the failure.
+int Settle(int fd, mode_t mode, FileSync sync)
 {
-    if (sync == FileSync::Unsynced)
-        return ::fchmodat(folder, temp.constData(), mode, 0) == 0 ? 0 : errno;
-    const Fd fd(::openat(folder, temp.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid())
+    if (::fchmod(fd, mode) != 0)
         return errno;
-    return ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0 ? 0 : errno;
+    return sync == FileSync::Durable && ::fsync(fd) != 0 ? errno : 0;
 }
 
 int SyncFolderBySystem(int fd, const QString &)
@@ -105,11 +102,16 @@ int SyncFolderBySystem(int fd, const QString &)
 
 FolderSyncFunction folderSync = SyncFolderBySystem;
 
-// Whether the file already holds exactly these bytes.
+// Whether the file already holds exactly these bytes. Whatever else stands at the name (a FIFO
+// another user put there) is no such file and holds nothing up.
 bool HoldsBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly) || in.size() != bytes.size())
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != bytes.size())
+        return false;
+    QFile in;
+    if (!in.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return false;
     static constexpr qsizetype Chunk = 1 << 16;
     for (qsizetype at = 0; at < bytes.size(); at += Chunk) {
@@ -159,16 +161,12 @@ FolderSyncFunction SetFolderSync(FolderSyncFunction sync)
 
 namespace {
 
-QByteArray ProcFdPath(int fd)
-{
-    return "/proc/self/fd/" + QByteArray::number(fd);
-}
-
-// The path an open descriptor stands for, as the system keeps it: "" where it cannot tell.
+// The path an open descriptor stands for, as the system keeps it: "" where it cannot tell (no /proc).
 QByteArray PathOfFd(int fd)
 {
     QByteArray buffer(PATH_MAX, Qt::Uninitialized);
-    const ssize_t n = ::readlink(ProcFdPath(fd).constData(), buffer.data(), size_t(buffer.size()));
+    const ssize_t n = ::readlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), buffer.data(),
+                                size_t(buffer.size()));
     if (n <= 0 || n >= buffer.size() || buffer[0] != '/')
         return QByteArray();
     buffer.truncate(n);
@@ -188,16 +186,16 @@ std::pair<QByteArray, QByteArray> SplitLast(const QByteArray &path)
 struct TWriteTarget {
     Fd Folder;
     QByteArray Name;
-    QByteArray FolderPath; // as the system keeps it, else as given
-    QString ShownFolder;   // the same, for messages
+    QString ShownFolder; // as the system keeps it, else as reached, for messages
     bool Replacing = false;
     struct stat Old {};
 };
 
-// Finds where the system writes path (relative to at): it opens the name itself, so a link is
-// followed exactly where the system follows one for this user (the protection of links in sticky
-// folders included), and the real file is taken from the descriptor. 0 or the system's errno.
-int FindWriteTarget(int at, const QByteArray &path, TWriteTarget &target, int links = 0)
+// Finds where the system writes path (relative to at, reached as atPath): it opens the name itself,
+// so a link is followed exactly where the system follows one for this user (the protection of links
+// in sticky folders included). A link leads on by its own text, relative to its folder, one link at
+// a time. 0 or the system's errno.
+int FindWriteTarget(int at, const QByteArray &atPath, const QByteArray &path, TWriteTarget &target, int links = 0)
 {
     // As many links as the system itself follows in one lookup.
     static constexpr int MaxLinks = 40;
@@ -209,33 +207,23 @@ int FindWriteTarget(int at, const QByteArray &path, TWriteTarget &target, int li
             return errno == ENOENT ? EISDIR : errno;
         return S_ISDIR(st.st_mode) ? EISDIR : ENOTDIR;
     }
-    auto [dir, name] = SplitLast(path);
+    const auto [dir, name] = SplitLast(path);
     if (name == "." || name == "..")
         return EISDIR;
+    const QByteArray dirPath = dir.startsWith('/') || atPath.isEmpty() ? dir : atPath + '/' + dir;
     Fd folder(::openat(at, dir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
         return errno;
     const Fd file(::openat(folder.get(), name.constData(), O_PATH | O_CLOEXEC));
-    struct stat st, entry;
-    if (file.valid()) {
-        if (::fstat(file.get(), &st) != 0 || ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
-            return errno;
-        if (S_ISDIR(st.st_mode))
-            return EISDIR;
-        if (S_ISLNK(entry.st_mode)) {
-            const auto [realDir, realName] = SplitLast(PathOfFd(file.get()));
-            folder = Fd(::open(realDir.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            name = realName;
-            // Still the file the system opened: not moved meanwhile.
-            if (!folder.valid() || ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) != 0
-                || entry.st_dev != st.st_dev || entry.st_ino != st.st_ino)
-                return ENOENT;
-        }
-        target.Replacing = true;
-        target.Old = st;
-    } else if (errno == ENOENT && ::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0
-               && S_ISLNK(entry.st_mode)) {
-        // A link the system follows to a file that is not there: the file is made where it leads.
+    if (!file.valid() && errno != ENOENT)
+        return errno;
+    struct stat st {}, entry {};
+    if (file.valid() && ::fstat(file.get(), &st) != 0)
+        return errno;
+    if (file.valid() && S_ISDIR(st.st_mode))
+        return EISDIR;
+    if (::fstatat(folder.get(), name.constData(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode)) {
+        // The system followed the link, or found nothing where it leads: there the file is written.
         if (links >= MaxLinks)
             return ELOOP;
         QByteArray to(PATH_MAX, Qt::Uninitialized);
@@ -243,36 +231,41 @@ int FindWriteTarget(int at, const QByteArray &path, TWriteTarget &target, int li
         if (n <= 0)
             return n == 0 ? ENOENT : errno;
         to.truncate(n);
-        return FindWriteTarget(folder.get(), to, target, links + 1);
-    } else if (errno != ENOENT) {
-        return errno;
+        if (const int e = FindWriteTarget(folder.get(), dirPath, to, target, links + 1))
+            return e;
+        // Still the file the system opened: not moved meanwhile.
+        if (file.valid()
+            && (!target.Replacing || target.Old.st_dev != st.st_dev || target.Old.st_ino != st.st_ino))
+            return ENOENT;
+        return 0;
     }
-    target.FolderPath = PathOfFd(folder.get());
-    if (target.FolderPath.isEmpty())
-        target.FolderPath = dir;
-    target.ShownFolder = QFile::decodeName(target.FolderPath);
+    if (file.valid()) {
+        target.Replacing = true;
+        target.Old = st;
+    }
+    const QByteArray real = PathOfFd(folder.get());
+    target.ShownFolder = QFile::decodeName(real.isEmpty() ? dirPath : real);
     target.Folder = std::move(folder);
     target.Name = name;
     return 0;
 }
 
-// The path a writer that takes a name uses for an entry of the folder: the folder's path where that
-// names it exactly, else the path through the open descriptor.
-QString PathForWriters(const TWriteTarget &target, const QByteArray &name)
+// Whether the folder's entry name is the file whose status made has, itself and not a link to it.
+bool IsFileAt(int folder, const QByteArray &name, const struct stat &made)
 {
-    const QByteArray path = target.FolderPath + (target.FolderPath.endsWith('/') ? "" : "/") + name;
-    const QString shown = QFile::decodeName(path);
-    return QFile::encodeName(shown) == path ? shown : QFile::decodeName(ProcFdPath(target.Folder.get()) + '/' + name);
+    struct stat st;
+    return ::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+           && st.st_dev == made.st_dev && st.st_ino == made.st_ino;
 }
 
-WriteOutcome ReplaceTarget(const TWriteTarget &target, const FileFiller &fill, FileSync sync, QString *error)
+// Writes target (its Folder aside) in folder.
+WriteOutcome ReplaceTarget(int folder, const TWriteTarget &target, const FileFiller &fill, FileSync sync, QString *error)
 {
     const auto fail = [error](const QString &text, WriteOutcome outcome = WriteOutcome::Failed) {
         if (error)
             *error = text;
         return outcome;
     };
-    const int folder = target.Folder.get();
     const QString finalName = WithSlash(target.ShownFolder) + QFile::decodeName(target.Name);
     if (target.Replacing && S_ISDIR(target.Old.st_mode))
         return fail(QSaveFile::tr("Filename refers to a directory"));
@@ -288,32 +281,51 @@ WriteOutcome ReplaceTarget(const TWriteTarget &target, const FileFiller &fill, F
     Fd fd;
     for (int attempt = 0; !fd.valid() && attempt < 100; ++attempt) {
         temp = inUse.NewName();
-        fd = Fd(::openat(folder, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        fd = Fd(::openat(folder, temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!fd.valid() && errno != EEXIST)
             return fail(ErrorText(errno));
     }
     if (!fd.valid())
         return fail(ErrorText(EEXIST));
+    struct stat made;
+    if (::fstat(fd.get(), &made) != 0) {
+        const int e = errno;
+        fd.reset();
+        ::unlinkat(folder, temp.constData(), 0);
+        return fail(ErrorText(e));
+    }
+    // Anyone who may write the folder may have put something else under the temporary's name: only
+    // the file made here is removed or renamed.
+    const auto removeTemp = [&] {
+        if (IsFileAt(folder, temp, made))
+            ::unlinkat(folder, temp.constData(), 0);
+    };
+    const QString replaced = QStringLiteral("The new file was replaced by another while it was written");
 
     QString reason;
     try {
-        reason = fill(fd.get(), PathForWriters(target, temp));
+        reason = fill(fd.get());
     } catch (...) {
         fd.reset();
-        ::unlinkat(folder, temp.constData(), 0);
+        removeTemp();
         throw;
     }
+    if (reason.isEmpty())
+        reason = ErrorText(Settle(fd.get(), target.Replacing ? target.Old.st_mode & 07777 : mode_t(NewFileMode()), sync));
+    // Closed before the rename: some shares rename nothing over, or out of, an open file.
     if (::close(fd.release()) != 0 && reason.isEmpty())
         reason = ErrorText(errno);
-    // By name: a writer may have made the file anew under it.
-    if (reason.isEmpty())
-        reason = ErrorText(Settle(folder, temp, target.Replacing ? target.Old.st_mode & 07777 : mode_t(NewFileMode()), sync));
+    if (reason.isEmpty() && !IsFileAt(folder, temp, made))
+        reason = replaced;
     if (reason.isEmpty() && ::renameat(folder, temp.constData(), folder, target.Name.constData()) != 0)
         reason = ErrorText(errno);
     if (!reason.isEmpty()) {
-        ::unlinkat(folder, temp.constData(), 0);
+        removeTemp();
         return fail(reason);
     }
+    // What another put under the temporary's name between the look and the rename is no save.
+    if (!IsFileAt(folder, target.Name, made))
+        return fail(replaced);
     // The new name itself is on disk only once the folder is.
     if (sync == FileSync::Durable)
         if (const int e = SyncOpenFolder(folder, target.ShownFolder))
@@ -328,37 +340,34 @@ WriteOutcome ReplaceTarget(const TWriteTarget &target, const FileFiller &fill, F
 WriteOutcome TryReplaceFileWhole(const QString &path, const FileFiller &fill, FileSync sync, QString *error)
 {
     TWriteTarget target;
-    if (const int refused = FindWriteTarget(AT_FDCWD, QFile::encodeName(path), target)) {
+    if (const int refused = FindWriteTarget(AT_FDCWD, QByteArray(), QFile::encodeName(path), target)) {
         if (error)
             *error = refused == EISDIR ? QSaveFile::tr("Filename refers to a directory") : ErrorText(refused);
         return WriteOutcome::Failed;
     }
-    return ReplaceTarget(target, fill, sync, error);
+    return ReplaceTarget(target.Folder.get(), target, fill, sync, error);
 }
 
 WriteOutcome TryReplaceFileAt(int folderFd, const QByteArray &name, const QString &shownFolder, const FileFiller &fill,
                               FileSync sync, QString *error)
 {
     TWriteTarget target;
-    target.Folder = Fd(::fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
-    if (!target.Folder.valid()) {
-        if (error)
-            *error = ErrorText(errno);
-        return WriteOutcome::Failed;
-    }
     target.Name = name;
-    target.FolderPath = QFile::encodeName(shownFolder);
     target.ShownFolder = shownFolder;
     // A link there goes like a missing file: replaced, never followed.
     target.Replacing = ::fstatat(folderFd, name.constData(), &target.Old, AT_SYMLINK_NOFOLLOW) == 0
                        && !S_ISLNK(target.Old.st_mode);
-    return ReplaceTarget(target, fill, sync, error);
+    return ReplaceTarget(folderFd, target, fill, sync, error);
 }
 
-Fd OpenWriteFolder(const QString &path, int *error)
+Fd OpenWriteFolder(const QString &path, int *error, QByteArray *name, QString *shownFolder)
 {
     TWriteTarget target;
-    *error = FindWriteTarget(AT_FDCWD, QFile::encodeName(path), target);
+    *error = FindWriteTarget(AT_FDCWD, QByteArray(), QFile::encodeName(path), target);
+    if (name)
+        *name = target.Name;
+    if (shownFolder)
+        *shownFolder = target.ShownFolder;
     return std::move(target.Folder);
 }
 
@@ -370,7 +379,7 @@ bool TryWriteFileWhole(const QString &path, const QByteArray &bytes, QString *er
         && MayWrite(QFile::encodeName(QFileInfo(path).absolutePath())) && HoldsBytes(path, bytes))
         return true;
     return TryReplaceFileWhole(
-               path, [&bytes](int fd, const QString &) { return WriteToFile(fd, bytes.constData(), bytes.size()); },
+               path, [&bytes](int fd) { return WriteToFile(fd, bytes.constData(), bytes.size()); },
                sync, error)
            == WriteOutcome::Written;
 }
@@ -382,19 +391,44 @@ void WriteFileWhole(const QString &path, const QByteArray &bytes, FileSync sync)
         throw Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, error));
 }
 
+namespace {
+
+// The source of a copy, open for reading: invalid, with why in error, unless a regular file.
+Fd OpenCopySource(const QString &source, struct stat *st, QString *error)
+{
+    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int refused = !in.valid() || ::fstat(in.get(), st) != 0 ? errno : S_ISREG(st->st_mode) ? 0 : EINVAL;
+    if (!refused)
+        return in;
+    if (error)
+        *error = refused == EINVAL ? QStringLiteral("The source is no regular file.") : ErrorText(refused);
+    return Fd();
+}
+
+} // namespace
+
 bool TryCopyFileWhole(const QString &source, const QString &target, FileSync sync, QString *error)
 {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        if (error)
-            *error = ErrorText(errno);
+    struct stat st;
+    const Fd in = OpenCopySource(source, &st, error);
+    return in.valid()
+           && TryReplaceFileWhole(target, [&in](int fd) { return CopyFileContents(in.get(), fd); }, sync, error)
+                  == WriteOutcome::Written;
+}
+
+bool TryCopyFileAt(const QString &source, int folderFd, const QByteArray &name, const QString &shownFolder,
+                   FileSync sync, QString *error)
+{
+    struct stat st, there;
+    const Fd in = OpenCopySource(source, &st, error);
+    if (!in.valid())
         return false;
-    }
-    const bool ok = TryReplaceFileWhole(
-                        target, [in](int fd, const QString &) { return CopyFileContents(in, fd); }, sync, error)
-                    == WriteOutcome::Written;
-    ::close(in);
-    return ok;
+    if (::fstatat(folderFd, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == st.st_dev
+        && there.st_ino == st.st_ino)
+        return true;
+    return TryReplaceFileAt(folderFd, name, shownFolder, [&in](int fd) { return CopyFileContents(in.get(), fd); },
+                            sync, error)
+           == WriteOutcome::Written;
 }
 
 unsigned NewFileMode()

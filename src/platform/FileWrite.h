@@ -13,9 +13,10 @@
 // at every refresh, copies whose source the working folder still holds).
 enum class FileSync { Durable, Unsynced };
 
-// Fills a temporary file: given its descriptor, open for writing, and its path for a writer that
-// makes the file by its name. Returns "" or why it failed; it may raise Exception as well.
-using FileFiller = std::function<QString(int fd, const QString &tempPath)>;
+// Fills a temporary file through its descriptor, open for reading and writing: the file is never
+// named again, as anyone who may write the folder could put another in its place. Returns "" or why
+// it failed; it may raise Exception as well.
+using FileFiller = std::function<QString(int fd)>;
 enum class WriteOutcome {
     Failed,          // the old file, if any, stands as it was
     Written,
@@ -23,17 +24,22 @@ enum class WriteOutcome {
 };
 // The rename-over routine that every whole-file write goes through. The system opens the name, so a
 // link is written at the file it leads to exactly where the system follows it for this user, and
-// refused with the system's reason where it does not; a folder, or a file the user may not write, is
-// refused. The new file takes the old one's permission bits (a new one follows the umask). Unless
-// written, error says why (or what stands when written but not synced); no temporary file is left.
+// refused with the system's reason where it does not; a link leads on by its own text, so no /proc
+// is needed. A folder, or a file the user may not write, is refused. The temporary file is made
+// there (0600, never an existing name), filled, given its mode and synced through its descriptor,
+// closed, and renamed relative to the open folder; the write is done only when the name then holds
+// that very file. The new file takes the old one's permission bits (a new one follows the umask).
+// Unless written, error says why (or what stands when written but not synced); no temporary file of
+// this write is left.
 WriteOutcome TryReplaceFileWhole(const QString &target, const FileFiller &fill, FileSync sync, QString *error = nullptr);
 // The same for the entry name of an open folder (shownFolder is its path), replaced as it stands:
 // a link there is replaced, not followed.
 WriteOutcome TryReplaceFileAt(int folderFd, const QByteArray &name, const QString &shownFolder, const FileFiller &fill,
                               FileSync sync, QString *error = nullptr);
-// The folder a write of path lands in, open, as TryReplaceFileWhole finds it; invalid with the
-// system's errno in error where it refuses the name.
-Fd OpenWriteFolder(const QString &path, int *error);
+// The folder a write of path lands in, open, as TryReplaceFileWhole finds it, with the name the new
+// file takes there and the folder's path for messages; invalid with the system's errno in error
+// where it refuses the name. TryReplaceFileAt on them writes where TryReplaceFileWhole would.
+Fd OpenWriteFolder(const QString &path, int *error, QByteArray *name = nullptr, QString *shownFolder = nullptr);
 // Copies what is left to read of in to out, by the system where it can: "" or why not.
 QString CopyFileContents(int in, int out);
 // Writes all the bytes to fd: "" or why not.
@@ -45,8 +51,12 @@ bool TryWriteFileWhole(const QString &path, const QByteArray &bytes, QString *er
 // Raises Exception "Cannot create file "<path>". <reason>" on failure.
 void WriteFileWhole(const QString &path, const QByteArray &bytes, FileSync sync = FileSync::Durable);
 // The source's bytes, copied by the system, replace the target whole. False on failure, with the
-// reason in error when given.
+// reason in error when given. A source that is no regular file is refused, never waited on.
 bool TryCopyFileWhole(const QString &source, const QString &target, FileSync sync, QString *error = nullptr);
+// The same onto the entry name of an open folder, as TryReplaceFileAt writes it; the source itself
+// standing there is left as it is.
+bool TryCopyFileAt(const QString &source, int folderFd, const QByteArray &name, const QString &shownFolder,
+                   FileSync sync, QString *error = nullptr);
 
 // Syncs an open folder (its descriptor and name): 0 or the errno of the failure. Tests replace it to
 // see a sync fail.

@@ -95,15 +95,181 @@ struct TArchivePlan {
                         .arg(plan.ArchiveFile, what.isEmpty() ? reason : what + QLatin1Char(' ') + reason));
 }
 
-// Writes the plan's archive into file, which libzip makes anew, the members listed in stored
-// without compression. Returns the members that packed beyond the ratio cap: the reader would
-// refuse them.
-QList<int> writeMembers(const QString &file, const TArchivePlan &plan, const QList<int> &stored)
+// The program's own file as libzip's archive: libzip writes into the descriptor the program made
+// and holds, never by a name others could redirect, and makes no file of its own. Its many small
+// writes are gathered into large ones (a share answers each write by itself), and its rewrites of
+// headers land in the gathered bytes or go where they belong.
+class TArchiveFile {
+public:
+    explicit TArchiveFile(int fd) : FFd(fd) { zip_error_init(&FError); }
+    ~TArchiveFile() { zip_error_fini(&FError); }
+    TArchiveFile(const TArchiveFile &) = delete;
+    TArchiveFile &operator=(const TArchiveFile &) = delete;
+
+    // A new source over the file; the caller hands it to zip_open_from_source, or frees it.
+    zip_source_t *Source()
+    {
+        return zip_source_function_create(&TArchiveFile::Command, this, &FError);
+    }
+
+private:
+    static constexpr qsizetype Gather = qsizetype(1) << 20;
+
+    static zip_int64_t Command(void *self, void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        return static_cast<TArchiveFile *>(self)->Run(data, len, cmd);
+    }
+
+    zip_int64_t Failed(int code, int system = 0)
+    {
+        zip_error_set(&FError, code, system);
+        return -1;
+    }
+
+    // Writes out what is gathered: false on failure, with the error set.
+    bool Flush()
+    {
+        for (qsizetype done = 0; done < FGathered.size();) {
+            const ssize_t n = ::pwrite(FFd, FGathered.constData() + done, size_t(FGathered.size() - done), FGatheredAt + done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                Failed(ZIP_ER_WRITE, n < 0 ? errno : EIO);
+                return false;
+            }
+            done += n;
+        }
+        FGatheredAt += FGathered.size();
+        FGathered.clear();
+        return true;
+    }
+
+    zip_int64_t Write(const char *data, qint64 len)
+    {
+        // Bytes that continue or overwrite what is gathered join it; anything else flushes first.
+        const qint64 offset = FAt - FGatheredAt;
+        if (offset < 0 || offset > FGathered.size() || offset + len > Gather) {
+            if (!Flush())
+                return -1;
+            FGatheredAt = FAt;
+        }
+        const qint64 into = FAt - FGatheredAt;
+        if (into + len > FGathered.size())
+            FGathered.resize(into + len);
+        std::copy_n(data, len, FGathered.data() + into);
+        FAt += len;
+        FEnd = std::max(FEnd, FAt);
+        return len;
+    }
+
+    zip_int64_t Run(void *data, zip_uint64_t len, zip_source_cmd_t cmd)
+    {
+        switch (cmd) {
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&FError, data, len);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, len, &FError);
+            struct stat file;
+            if (!st)
+                return -1;
+            if (::fstat(FFd, &file) != 0)
+                return Failed(ZIP_ER_READ, errno);
+            zip_stat_init(st);
+            st->size = zip_uint64_t(file.st_size);
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_OPEN:
+            FReadAt = 0;
+            return 0;
+        case ZIP_SOURCE_READ:
+            for (;;) {
+                const ssize_t n = ::pread(FFd, data, size_t(len), FReadAt);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return Failed(ZIP_ER_READ, errno);
+                FReadAt += n;
+                return n;
+            }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            struct stat file;
+            if (::fstat(FFd, &file) != 0)
+                return Failed(ZIP_ER_SEEK, errno);
+            const zip_int64_t at = zip_source_seek_compute_offset(zip_uint64_t(FReadAt), zip_uint64_t(file.st_size),
+                                                                  data, len, &FError);
+            if (at < 0)
+                return -1;
+            FReadAt = at;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return FReadAt;
+        case ZIP_SOURCE_BEGIN_WRITE:
+        case ZIP_SOURCE_REMOVE:
+            FGathered.clear();
+            FGatheredAt = FAt = FEnd = 0;
+            return ::ftruncate(FFd, 0) == 0 ? 0 : Failed(ZIP_ER_WRITE, errno);
+        case ZIP_SOURCE_WRITE:
+            return Write(static_cast<const char *>(data), qint64(len));
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t at = zip_source_seek_compute_offset(zip_uint64_t(FAt), zip_uint64_t(FEnd), data, len, &FError);
+            if (at < 0)
+                return -1;
+            FAt = at;
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return FAt;
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return Flush() ? 0 : -1;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            FGathered.clear();
+            return 0;
+        default:
+            return Failed(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    int FFd;
+    zip_error_t FError;
+    QByteArray FGathered; // the bytes from FGatheredAt on, not yet written
+    qint64 FGatheredAt = 0;
+    qint64 FAt = 0;       // where libzip writes next
+    qint64 FEnd = 0;      // the end of what it wrote
+    qint64 FReadAt = 0;
+};
+
+// Opens the archive over file with flags, or raises what went wrong with the plan's name.
+zip_t *openArchive(TArchiveFile &file, int flags, const TArchivePlan &plan)
 {
-    int code = 0;
-    zip_t *archive = zip_open(QFile::encodeName(file).constData(), ZIP_TRUNCATE, &code);
-    if (!archive)
-        throw Exception(QStringLiteral("Cannot create the archive \"%1\": %2").arg(plan.ArchiveFile, openError(code)));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t *source = file.Source();
+    zip_t *archive = source ? zip_open_from_source(source, flags, &error) : nullptr;
+    if (!archive) {
+        const QString reason = source ? libzipError(&error) : qt_error_string(ENOMEM);
+        zip_error_fini(&error);
+        if (source)
+            zip_source_free(source);
+        failWriting(plan, QString(), reason);
+    }
+    zip_error_fini(&error);
+    return archive;
+}
+
+// Writes the plan's archive into the open file fd, the members listed in stored without
+// compression. Returns the members that packed beyond the ratio cap: the reader would refuse them.
+QList<int> writeMembers(int fd, const TArchivePlan &plan, const QList<int> &stored)
+{
+    TArchiveFile file(fd);
+    zip_t *archive = openArchive(file, ZIP_CREATE | ZIP_TRUNCATE, plan);
     const auto fail = [&](const QString &what) {
         const QString reason = libzipError(zip_get_error(archive));
         zip_discard(archive);
@@ -130,10 +296,13 @@ QList<int> writeMembers(const QString &file, const TArchivePlan &plan, const QLi
     if (zip_close(archive) != 0)
         fail(QString());
 
+    // Read back from the same descriptor.
     QList<int> dense;
-    zip_t *check = zip_open(QFile::encodeName(file).constData(), ZIP_RDONLY, &code);
-    if (!check)
-        failWriting(plan, QString(), openError(code));
+    zip_t *check = openArchive(file, ZIP_RDONLY, plan);
+    if (zip_get_num_entries(check, 0) != plan.Members.size()) {
+        zip_discard(check);
+        failWriting(plan, QString(), QStringLiteral("its members cannot be read back."));
+    }
     for (int i = 0; i < plan.Members.size(); ++i) {
         zip_stat_t st;
         if (zip_stat_index(check, zip_uint64_t(i), 0, &st) == 0 && outOfProportion(st.size, st.comp_size, plan.Limits))
@@ -165,7 +334,9 @@ QStringList WriteZipArchive(const QString &archiveFile, const QString &baseFolde
 {
     // Where the archive really goes, before anything is read or cleaned there.
     int refused = 0;
-    const Fd realFolder = OpenWriteFolder(archiveFile, &refused);
+    QByteArray entry;
+    QString shownFolder;
+    const Fd realFolder = OpenWriteFolder(archiveFile, &refused, &entry, &shownFolder);
     if (!realFolder.valid())
         throw Exception(QStringLiteral("Cannot write the archive \"%1\": %2").arg(archiveFile, qt_error_string(refused)));
     QStringList members;
@@ -205,15 +376,15 @@ QStringList WriteZipArchive(const QString &archiveFile, const QString &baseFolde
     RemoveLeftoverTemporariesAt(realFolder.get());
     const TArchivePlan plan{archiveFile, members, sources, limits};
     QString error;
-    const WriteOutcome outcome = TryReplaceFileWhole(
-        archiveFile,
-        [&plan](int fd, const QString &temp) {
+    const WriteOutcome outcome = TryReplaceFileAt(
+        realFolder.get(), entry, shownFolder,
+        [&plan](int fd) {
             if (plan.Members.isEmpty()) {
                 const QByteArray bytes = emptyArchive();
                 return WriteToFile(fd, bytes.constData(), bytes.size());
             }
-            const QList<int> dense = writeMembers(temp, plan, {});
-            if (!dense.isEmpty() && !writeMembers(temp, plan, dense).isEmpty())
+            const QList<int> dense = writeMembers(fd, plan, {});
+            if (!dense.isEmpty() && !writeMembers(fd, plan, dense).isEmpty())
                 failWriting(plan, QString(), QStringLiteral("its members cannot be read back."));
             return QString();
         },
@@ -344,7 +515,7 @@ QString TZipReader::ExtractMember(int index, const QString &folder)
     // Not synced: an unpacked member is a copy of what the archive keeps.
     const bool written = TryReplaceFileWhole(
         target,
-        [&](int fd, const QString &) {
+        [&](int fd) {
             QByteArray buffer(1 << 18, Qt::Uninitialized);
             quint64 unpacked = 0;
             for (;;) {

@@ -31,9 +31,11 @@ QString ZipMemberName(const QString &stored);
 
 // Writes a new archive of files under baseFolder. Each name is relative to baseFolder (stored form,
 // "\" or "/"); the member takes ZipMemberName of it, and a name added twice keeps one member. A name
-// that is unsafe, or has no regular file under baseFolder, adds nothing and is no error. The archive
-// is written through TryReplaceFileWhole: durably, at the file a link leads to, never over a file
-// the user may not write, and a failure leaves an existing file whole. Raises Exception when the
+// that is unsafe, or has no regular file under baseFolder, adds nothing and is no error. The
+// archive's folder is found once, as TryReplaceFileWhole finds it (at the file a link leads to),
+// and the archive goes through TryReplaceFileAt there: written by libzip into the temporary file's
+// descriptor, durably, never over a file the user may not write, and a failure leaves an existing
+// file whole. Raises Exception when the
 // archive cannot be written. The caps of limits hold for what is written: a file larger than a member
 // may be, or members larger altogether than an archive may hold, raise Exception naming them before
 // anything is written; a member that would pack beyond MaxRatio is stored as it is. Temporary files

@@ -383,6 +383,33 @@ TEST_F(Projects, RoundTripGivesBackTheSameDesignAndFiles)
     EXPECT_EQ(host.openFolder, prog.file("Projects/"));
 }
 
+TEST_F(Projects, AWorkingCopyIsNoMoreReadableThanItsProjectFile)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root acts as another user";
+    MakeNewProject();
+    const QString file = prog.file("Projects/private.tvp");
+    host.saveAnswers.push_back(file);
+    ASSERT_TRUE(projects.a_SaveAsExecute());
+    // The program folder is open to everyone, the project only to its owner.
+    for (const QString &folder : {prog.path(), prog.file("MenuPreview"), prog.file("MenuPreview/flashmenu")})
+        ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(file).constData(), 0600), 0);
+    host.openAnswers.push_back(file);
+    projects.a_LoadSWFExecute();
+    ASSERT_EQ(projects.ProjectFileName(), file);
+    QStringList unpacked;
+    for (const QString &name : FilesUnder(prog.file("MenuPreview")))
+        unpacked << prog.file("MenuPreview/" + name);
+    ASSERT_TRUE(unpacked.contains(prog.file("MenuPreview/flashmenu.xml")));
+    const OtherUser reader([&] {
+        return std::none_of(unpacked.begin(), unpacked.end(), [](const QString &name) {
+            return ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK) >= 0;
+        });
+    });
+    EXPECT_TRUE(reader.Ready()) << "another user reads the working copy of a project only its owner may read";
+}
+
 TEST_F(Projects, SavingOverAnExistingFileAsksFirst)
 {
     MakeNewProject();

@@ -2,6 +2,7 @@
 // pages, the media, the dialogs' cancel, the closing messages and the failures on the way.
 #include "Errors.h"
 #include "PublishFixture.h"
+#include "TeamMate.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,7 @@
 #include <grp.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -513,16 +515,20 @@ TEST_F(Publish, AnotherUserInASharedFolderNeitherStallsNorRedirectsNorCostsAPubl
     EXPECT_EQ(ReadFileBytes(site + "/" + dead + "x/b.txt"), "the user's text");
     EXPECT_EQ(ReadFileBytes(site + "/flashmenu/" + dead + "y/a.jpg"), "the user's photo");
 
-    // A media folder that is a link: what lies where it leads is no leftover of this publish.
+    // A media folder that is a link, the user's own too, is not followed: what lies where it leads is
+    // neither written nor taken for a leftover of this publish.
     TempFolder elsewhere;
     elsewhere.write(dead + "z", "the user's own");
     const QString linked = outRoot.file("linked");
     QDir().mkpath(linked);
     ASSERT_TRUE(QFile::link(elsewhere.path(), linked + "/flashmenu"));
-    timedPublish(linked);
-    EXPECT_EQ(elsewhere.read(dead + "z"), "the user's own");
+    EXPECT_EQ(ExceptionText([&] { publish("3=-1", linked); }).toStdString(),
+              ("Cannot create folder \"" + linked + "/flashmenu\". A link stands there, and no link is followed there.")
+                  .toStdString());
+    EXPECT_EQ(FilesUnder(elsewhere.path()), QStringList{dead + "z"});
 
-    // In a sticky folder the system does not follow another user's links: nor does a publish.
+    // In a sticky folder another user's links at the published names lead nowhere either: they are
+    // replaced where the user may replace them (root may), never followed.
     TempFolder sticky, mine;
     ASSERT_EQ(chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
     for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"})
@@ -532,12 +538,83 @@ TEST_F(Publish, AnotherUserInASharedFolderNeitherStallsNorRedirectsNorCostsAPubl
                && QFile::link(mine.file("flashmenu.xml.js"), sticky.file("flashmenu.xml.js"));
     });
     ASSERT_TRUE(planter.Ready());
-    const SystemSetting protection("/proc/sys/fs/protected_symlinks", "1");
-    ASSERT_TRUE(protection.Set());
-    const QString error = ExceptionText([&] { publish("3=-1", sticky.path()); });
-    EXPECT_TRUE(error.endsWith(qt_error_string(EACCES))) << error.toStdString();
-    for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"})
+    EXPECT_EQ(ExceptionText([&] { publish("3=-1", sticky.path()); }), QString());
+    for (const char *name : {"flashmenu.xml", "flashmenu.xml.js"}) {
         EXPECT_EQ(mine.read(name), "the user's own") << name;
+        EXPECT_FALSE(QFileInfo(sticky.file(name)).isSymLink()) << name;
+    }
+}
+
+TEST_F(Publish, ATeamMateSwappingTheFolderOrATemporaryReachesNothingOutsideNorHangsAPublish)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root acts as another user";
+    // Large files, so that copies are under way when the mate swaps: the movie, and the page script,
+    // which is synced.
+    prog.write("MenuPreview/tvmbiz001.swf", QByteArray(8 << 20, 'v'));
+    prog.write("Templates/Vertical/HTML/AC_RunActiveContent.js", QByteArray(8 << 20, 's'));
+    TempFolder team, home;
+    ASSERT_EQ(chmod(QFile::encodeName(team.path()).constData(), 0777), 0);
+    home.write("secret.txt", "the user's secret");
+    ASSERT_EQ(chmod(QFile::encodeName(home.file("secret.txt")).constData(), 0600), 0);
+    // The mate's folder leads each name a publish writes to a file of the user's, and its media
+    // folder to the user's pictures.
+    const QStringList cdRom = OutputTypes().back().second;
+    QMap<QString, QString> links{{"flashmenu", home.file("media")}};
+    home.write("media/bg.jpg", "the user's picture");
+    for (const QString &name : cdRom)
+        if (!name.contains('/')) {
+            home.write(name, "the user's " + name.toUtf8());
+            links[name] = home.file(name);
+        }
+    const QStringList before = FilesUnder(home.path());
+    const auto untouched = [&] {
+        EXPECT_EQ(FilesUnder(home.path()), before);
+        for (const QString &name : before)
+            EXPECT_EQ(home.read(name), name == "secret.txt"          ? QByteArray("the user's secret")
+                                       : name == "media/bg.jpg" ? QByteArray("the user's picture")
+                                                                : "the user's " + name.toUtf8())
+                << name.toStdString();
+        EXPECT_EQ(QFile::permissions(home.file("secret.txt")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                  | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    };
+
+    using Swap = TeamMate::Swap;
+    for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
+        // Again while a busy machine keeps the mate from swapping in time.
+        int swaps = 0;
+        for (int attempt = 0; swaps == 0 && attempt < 10; ++attempt) {
+            SCOPED_TRACE(QStringLiteral("swap %1, attempt %2").arg(int(swap)).arg(attempt).toStdString());
+            const QString site = team.file(QStringLiteral("site-%1-%2").arg(int(swap)).arg(attempt));
+            ASSERT_TRUE(QDir().mkpath(site));
+            ASSERT_EQ(chmod(QFile::encodeName(site).constData(), 0777), 0);
+            TeamMate mate(site, swap, home.file("secret.txt"), links);
+            ASSERT_TRUE(mate.Ready());
+            QElapsedTimer timer;
+            timer.start();
+            const QString error = ExceptionText([&] { publish("3=-1", site); });
+            const qint64 took = timer.elapsed();
+            const TeamMate::TReport report = mate.Stop();
+            swaps += report.Swaps;
+            EXPECT_LT(took, 20000) << "the publish waited on what the mate put in its way";
+            EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the publish";
+            untouched();
+            // Published means published whole, in the user's folder wherever the mate moved it.
+            if (error.isEmpty()) {
+                const QString published = swap == Swap::Folder ? mate.MovedTo() : site;
+                EXPECT_EQ(FilesUnder(published), cdRom);
+                EXPECT_EQ(ReadFileBytes(published + "/flashmenu.swf"), QByteArray(8 << 20, 'v'));
+            }
+            // Nothing of the user's lands in the mate's folder.
+            if (swap == Swap::Folder)
+                for (const QString &name : FilesUnder(site)) {
+                    struct stat st;
+                    ASSERT_EQ(lstat(QFile::encodeName(site + "/" + name).constData(), &st), 0);
+                    EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+                }
+        }
+        EXPECT_GT(swaps, 0) << "the mate never swapped: " << int(swap);
+    }
 }
 
 TEST_F(Publish, AFailureHalfWayRaisesAndPutsThePreviewPageBack)
@@ -549,7 +626,7 @@ TEST_F(Publish, AFailureHalfWayRaisesAndPutsThePreviewPageBack)
             try {
                 publish("0=-1");
             } catch (const Exception &e) {
-                EXPECT_EQ(e.Message(), "Cannot create folder \"" + out() + "flashmenu\". " + qt_error_string(EEXIST));
+                EXPECT_EQ(e.Message(), "Cannot create folder \"" + out() + "flashmenu\". " + qt_error_string(ENOTDIR));
                 throw;
             }
         },

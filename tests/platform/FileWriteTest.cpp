@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(FileWrite, ReplacesTheWholeFileOrLeavesTheOldOneAndSaysWhy)
 {
@@ -86,4 +90,37 @@ TEST(FileWrite, UnsyncedWritesAndSystemCopiesReplaceWholeKeepPermissionsAndRepor
     EXPECT_FALSE(TryCopyFileWhole(dir.file("movie.swf"), dir.file("missing/movie.swf"), FileSync::Unsynced, &reason));
     EXPECT_FALSE(reason.isEmpty());
     EXPECT_FALSE(dir.exists("missing"));
+}
+
+TEST(FileWrite, AWriteThroughLinksFindsItsFileWhereThereIsNoProc)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root hides /proc, in a mount namespace of its own";
+    TempFolder dir;
+    dir.write("real/p.tvp", "old project");
+    // site.tvp -> links/p.tvp -> ../real/p.tvp
+    QDir().mkpath(dir.file("links"));
+    ASSERT_TRUE(QFile::link("../real/p.tvp", dir.file("links/p.tvp")));
+    ASSERT_TRUE(QFile::link(dir.file("links/p.tvp"), dir.file("site.tvp")));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // An empty /proc, as in a container that mounts none.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+            || mount("tmpfs", "/proc", "tmpfs", 0, "size=16k") != 0 || QFileInfo::exists("/proc/self"))
+            _exit(100);
+        QString error;
+        const bool written = TryWriteFileWhole(dir.file("site.tvp"), "new project", &error);
+        if (!written)
+            fprintf(stderr, "%s\n", error.toUtf8().constData());
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "/proc could not be hidden";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("real/p.tvp"), "new project");
+    EXPECT_TRUE(QFileInfo(dir.file("site.tvp")).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.file("links/p.tvp")).isSymLink());
 }

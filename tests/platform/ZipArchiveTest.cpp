@@ -1,12 +1,18 @@
 // ZIP archives: what the writer stores, what the reader gives back, and what it refuses.
 #include "Errors.h"
+#include "TeamMate.h"
 #include "TestSupport.h"
 #include "ZipArchive.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <atomic>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -418,6 +424,146 @@ TEST(ZipArchive, TwoProgramsSavingIntoOneFolderAtOnceLoseNoSave)
     }
     if (geteuid() != 0)
         GTEST_SKIP() << "only the plain case ran: only root acts as other users and makes a pid namespace";
+}
+
+TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReachesNothingOutsideNorHangsIt)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root acts as another user";
+    // Many members, so that libzip is still at work when the mate swaps.
+    TempFolder base, team, home, mates;
+    QStringList names;
+    for (int i = 0; i < 300; ++i) {
+        names << QStringLiteral("flashmenu/%1.txt").arg(i);
+        base.write(names.last(), QByteArray::number(i).repeated(100));
+    }
+    home.write("secret.txt", "the user's secret");
+    ASSERT_EQ(chmod(QFile::encodeName(home.file("secret.txt")).constData(), 0600), 0);
+    // A file of the mate's that anyone may write, where a swapped-in link leads.
+    mates.write("open.txt", "the mate's");
+    ASSERT_EQ(chown(QFile::encodeName(mates.file("open.txt")).constData(), OtherUser::Id, OtherUser::Id), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(mates.file("open.txt")).constData(), 0666), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(team.path()).constData(), 0777), 0);
+    const auto wholeNewArchive = [&](const QString &file) {
+        TempFolder unpacked;
+        try {
+            TZipReader(file).ExtractAll(unpacked.path());
+        } catch (const Exception &) {
+            return false;
+        }
+        return std::all_of(names.begin(), names.end(), [&](const QString &name) {
+            return unpacked.exists(name) && unpacked.read(name) == base.read(name);
+        });
+    };
+
+    using Swap = TeamMate::Swap;
+    for (const Swap swap : {Swap::TemporaryForLink, Swap::TemporaryForFifo, Swap::Folder}) {
+        // A few rounds, more while a busy machine keeps the mate from swapping in time.
+        int swaps = 0;
+        for (int round = 0; round < 4 || (swaps == 0 && round < 20); ++round) {
+            SCOPED_TRACE(QStringLiteral("swap %1, round %2").arg(int(swap)).arg(round).toStdString());
+            const QString folder = team.file(QStringLiteral("%1-%2").arg(int(swap)).arg(round));
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ASSERT_EQ(chmod(QFile::encodeName(folder).constData(), 0777), 0);
+            WriteFileBytes(folder + "/p.tvp", "the old project");
+            TeamMate mate(folder, swap, mates.file("open.txt"), {{"p.tvp", home.file("secret.txt")}});
+            ASSERT_TRUE(mate.Ready());
+            QElapsedTimer timer;
+            timer.start();
+            const QString error = ExceptionText([&] { WriteZipArchive(folder + "/p.tvp", base.path(), names); });
+            const qint64 took = timer.elapsed();
+            const TeamMate::TReport report = mate.Stop();
+            swaps += report.Swaps;
+            EXPECT_LT(took, 20000) << "the save waited on what the mate put in its way";
+            EXPECT_EQ(report.Opened, 0) << "the mate could write a file of the save";
+            // The user's folder, wherever the mate moved it.
+            const QString project = (swap == Swap::Folder && report.Swaps ? mate.MovedTo() : folder) + "/p.tvp";
+            if (error.isEmpty())
+                EXPECT_TRUE(wholeNewArchive(project)) << "a save passed for one: " << ReadFileBytes(project).size() << " bytes";
+            else
+                EXPECT_EQ(ReadFileBytes(project), "the old project") << error.toStdString();
+            EXPECT_EQ(home.read("secret.txt"), "the user's secret");
+            EXPECT_EQ(Mode(home.file("secret.txt")), 0600u);
+            EXPECT_EQ(mates.read("open.txt"), "the mate's");
+            EXPECT_EQ(Mode(mates.file("open.txt")), 0666u);
+            // Nothing of the user's lands in the mate's folder.
+            if (swap == Swap::Folder && report.Swaps)
+                for (const QString &name : FilesUnder(folder)) {
+                    struct stat st;
+                    ASSERT_EQ(lstat(QFile::encodeName(folder + "/" + name).constData(), &st), 0);
+                    EXPECT_EQ(st.st_uid, OtherUser::Id) << name.toStdString();
+                }
+        }
+        EXPECT_GT(swaps, 0) << "the mate never swapped: " << int(swap);
+    }
+}
+
+namespace {
+
+// While set, renames here refuse as an SMB share does: nothing is renamed that this process holds
+// open, nor over a file it holds open.
+std::atomic<bool> renamesAsOnSmb{false};
+
+bool HeldOpen(int folder, const char *name)
+{
+    struct stat file;
+    if (fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode))
+        return false;
+    DIR *fds = opendir("/proc/self/fd");
+    bool held = false;
+    while (const dirent *entry = fds ? readdir(fds) : nullptr) {
+        struct stat open;
+        const int fd = atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd != dirfd(fds) && fstat(fd, &open) == 0 && open.st_dev == file.st_dev
+            && open.st_ino == file.st_ino)
+            held = true;
+    }
+    if (fds)
+        closedir(fds);
+    return held;
+}
+
+template <typename Real>
+Real RealFunction(const char *name)
+{
+    return reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+extern "C" int renameat(int oldFolder, const char *oldName, int newFolder, const char *newName)
+{
+    static const auto real = RealFunction<int (*)(int, const char *, int, const char *)>("renameat");
+    if (renamesAsOnSmb && (HeldOpen(oldFolder, oldName) || HeldOpen(newFolder, newName))) {
+        errno = EACCES;
+        return -1;
+    }
+    return real(oldFolder, oldName, newFolder, newName);
+}
+
+extern "C" int rename(const char *oldName, const char *newName)
+{
+    return renameat(AT_FDCWD, oldName, AT_FDCWD, newName);
+}
+
+TEST(ZipArchive, ASaveRenamesNothingItHoldsOpenAsAnSmbShareDemands)
+{
+    TempFolder base, out;
+    base.write("a.txt", "new");
+    out.write("p.tvp", "old project");
+    renamesAsOnSmb = true;
+    const QString error = ExceptionText([&] {
+        WriteZipArchive(out.file("p.tvp"), base.path(), {"a.txt"});
+        WriteZipArchive(out.file("new.tvp"), base.path(), {"a.txt"});
+    });
+    renamesAsOnSmb = false;
+    EXPECT_EQ(error, QString());
+    for (const char *name : {"p.tvp", "new.tvp"}) {
+        TempFolder unpacked;
+        TZipReader(out.file(name)).ExtractAll(unpacked.path());
+        EXPECT_EQ(unpacked.read("a.txt"), "new") << name;
+    }
+    EXPECT_EQ(FilesUnder(out.path()), QStringList({"new.tvp", "p.tvp"}));
 }
 
 TEST(ZipArchive, AReadOnlyArchiveIsRefusedAndKept)
