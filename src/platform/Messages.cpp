@@ -141,6 +141,8 @@ const char16_t *const DefaultMessages[MessageCount] = {
     u"", // 128
     u"", // 129
     u"", // 130
+    // The program's own texts after the table.
+    u"The menu page draws text sizes from 6 to 96 only; the nearest of these is taken.", // 131
 };
 
 const char16_t *const DefaultFilterLabels[FilterLabelCount] = {
