@@ -18,7 +18,7 @@ TEST_F(MessagesTest, EnglishDefaultsKeepTheirExactText)
     EXPECT_EQ(LangMsg(101), "");
     EXPECT_EQ(LangMsg(130), "");
     EXPECT_EQ(LangMsg(0), "");
-    EXPECT_EQ(LangMsg(131), "");
+    EXPECT_EQ(LangMsg(MessageCount + 1), "");
     EXPECT_EQ(LangFilterLabel(5), "Tolvanar Projects");
     EXPECT_EQ(LangFilterLabel(9), "Supported Formats");
 }
