@@ -143,6 +143,8 @@ const char16_t *const DefaultMessages[MessageCount] = {
     u"", // 130
     // The program's own texts after the table.
     u"The menu page draws text sizes from 6 to 96 only; the nearest of these is taken.", // 131
+    u"No project is open.", // 132
+    u"Start a new project or open an existing one to see its menu here.", // 133
 };
 
 const char16_t *const DefaultFilterLabels[FilterLabelCount] = {

@@ -7,7 +7,7 @@
 #include <functional>
 
 // The table's 130 messages and the program's own texts after them.
-constexpr int MessageCount = 131;
+constexpr int MessageCount = 133;
 constexpr int FilterLabelCount = 9;
 
 // Message n (1..MessageCount) and filter label n (1..9) of the current language. Out-of-range numbers give "".

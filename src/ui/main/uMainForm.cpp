@@ -100,7 +100,7 @@ QIcon StdIcon(QStyle::StandardPixmap p)
 
 } // namespace
 
-QPixmap DefaultHintPicture(bool vertical)
+QPixmap DefaultHintPicture(bool vertical, const QString &hint)
 {
     QPixmap pm(vertical ? QSize(150, 26) : QSize(160, 44));
     pm.fill(Qt::white);
@@ -114,7 +114,7 @@ QPixmap DefaultHintPicture(bool vertical)
     f.setPointSize(8);
     p.setFont(f);
     p.setPen(QColor(0x00, 0x33, 0x66));
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("+  Click to add a menu"));
+    p.drawText(box, Qt::AlignCenter, QStringLiteral("+  ") + hint);
     return pm;
 }
 
@@ -412,8 +412,8 @@ void TfrmMain::CreateFlashOptionsPage()
     FHintPanel->setAutoFillBackground(true);
     FHintPanel->setPalette(panMenuButtonsClient->palette());
     imgMenuBarHint = Named(new QLabel(FHintPanel), "imgMenuBarHint");
-    imgMenuBarHint->setPixmap(DefaultHintPicture(false));
     imgMenuBarHint->setToolTip(QStringLiteral("Click to add a menu"));
+    imgMenuBarHint->setPixmap(DefaultHintPicture(false, imgMenuBarHint->toolTip()));
     imgMenuBarHint->setCursor(Qt::PointingHandCursor);
     imgMenuBarHint->installEventFilter(this);
     imgMenuBarHint->adjustSize();

@@ -206,8 +206,12 @@ void TfrmMain::ApplyHintPicture()
 {
     const QString name = QStringLiteral("Lang/") + LanguageName
                          + (FDesign.IsHorizontal() ? QStringLiteral("_imgMenuBarHint.bmp") : QStringLiteral("_imgMenuBarHintV.bmp"));
-    // A missing picture keeps the one shown; the first one shown is the built-in picture.
-    LoadAppImage(imgMenuBarHint, FAppDir, name);
+    // A missing picture keeps the one shown; the first one shown is the built-in picture, which
+    // says the picture's hint in the language's words.
+    if (LoadAppImage(imgMenuBarHint, FAppDir, name))
+        FBuiltInHintPicture = false;
+    else if (FBuiltInHintPicture)
+        imgMenuBarHint->setPixmap(DefaultHintPicture(false, imgMenuBarHint->toolTip()));
     // Sizes from the picture itself: the label's own size is whatever the previous layout squeezed
     // it to.
     const QSize picture = imgMenuBarHint->pixmap().size();
