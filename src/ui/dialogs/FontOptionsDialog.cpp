@@ -113,12 +113,19 @@ void TFontOptionsDialog::SetStyleCaptionsFromMessages()
 {
     chbIsBolded->setText(LangMsg(52));
     chbIsItalic->setText(LangMsg(53));
+    PlaceStyleBoxes();
 }
 
 void TFontOptionsDialog::ApplyLanguageFont(const QString &language)
 {
     setFont(LanguageFormFont(language));
-    const bool japanese = IsJapaneseLanguage(language);
+    FJapanese = IsJapaneseLanguage(language);
+    PlaceStyleBoxes();
+}
+
+void TFontOptionsDialog::PlaceStyleBoxes()
+{
+    const bool japanese = FJapanese;
     // The designed places, moved on where a caption needs more room than they give.
     const int lefts[3] = {8, japanese ? 64 : 80, japanese ? 120 : 128};
     const int widths[3] = {japanese ? 48 : 72, 48, 48};

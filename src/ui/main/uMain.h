@@ -372,6 +372,7 @@ private:
     void FormResize();
     void SaveSettingsOnClose();
     void ApplyLanguageToWindow();
+    void FitCaptionsToTexts();
     void ApplyHintPicture();
     // Layouts
     void ApplyLayout();

@@ -108,13 +108,24 @@ QPixmap DefaultHintPicture(bool vertical, const QString &hint)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x00, 0x66, 0xCC), 1.4));
     p.setBrush(QColor(0xBB, 0xD7, 0xFF));
-    const QRect box = vertical ? QRect(2, 3, 146, 20) : QRect(4, 12, 150, 22);
-    p.drawRoundedRect(box, 4, 4);
+    QRect box = vertical ? QRect(2, 3, 146, 20) : QRect(4, 12, 150, 22);
     QFont f = p.font();
     f.setPointSize(8);
+    // A hint too long for the box takes a second line where the picture has room for one, then a
+    // smaller size, so that it shows whole.
+    const QString text = QStringLiteral("+  ") + hint;
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (!vertical && QFontMetrics(f).horizontalAdvance(text) > box.width() - 8)
+        box = QRect(4, 3, 150, 38);
+    for (int size = 8; size > 4; --size) {
+        f.setPointSize(size);
+        if (box.adjusted(4, 1, -4, -1).contains(QFontMetrics(f).boundingRect(box.adjusted(4, 1, -4, -1), flags, text)))
+            break;
+    }
+    p.drawRoundedRect(box, 4, 4);
     p.setFont(f);
     p.setPen(QColor(0x00, 0x33, 0x66));
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("+  ") + hint);
+    p.drawText(box, flags, text);
     return pm;
 }
 
@@ -572,6 +583,7 @@ void TfrmMain::CreateHtmlPage()
     grpMetaTags->move(8, 144);
     lblMeta = Label(grpMetaTags, "lblMeta",
                     QStringLiteral("Search engines read these key words and this description of your site."), 12, 16);
+    lblMeta->setWordWrap(true);
     lblMetaKeywords = Label(grpMetaTags, "lblMetaKeywords", QStringLiteral("META Keywords"), 12, 38);
     pnlMetaKeyWords = Named(new QFrame(grpMetaTags), "pnlMetaKeyWords");
     pnlMetaKeyWords->setGeometry(8, 56, 2 * 150 + 12, 6 * 25);
