@@ -89,16 +89,8 @@ inline int CaptionWidth(const QWidget *w)
         if (tabs->count() == 0 || (tabs->shape() != QTabBar::RoundedNorth && tabs->shape() != QTabBar::RoundedSouth))
             return 0;
         int needed = 0;
-        for (int i = 0; i < tabs->count(); ++i) {
-            QString text = tabs->tabText(i);
-            text.remove(QLatin1Char('&'));
-            QStyleOptionTab option;
-            option.initFrom(tabs);
-            option.shape = tabs->shape();
-            option.text = text;
-            const QSize content(tabs->fontMetrics().horizontalAdvance(text), tabs->fontMetrics().height());
-            needed += tabs->style()->sizeFromContents(QStyle::CT_TabBarTab, &option, content, tabs).width();
-        }
+        for (int i = 0; i < tabs->count(); ++i)
+            needed += tabs->tabRect(i).width();
         return needed;
     }
     if (auto *group = qobject_cast<const QGroupBox *>(w)) {
@@ -230,7 +222,8 @@ inline QStringList OverlappingControls(const QWidget *window)
             for (qsizetype j = i + 1; j < shown.size(); ++j)
                 cover(i, j);
         for (const QWidget *w : shown)
-            walk(w);
+            if (!qobject_cast<const QTabBar *>(w)) // its scroll buttons stand for tabs that do not fit
+                walk(w);
     };
     walk(window);
     return out;

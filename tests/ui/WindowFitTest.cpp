@@ -88,9 +88,8 @@ protected:
             const QList<const QAbstractScrollArea *> scrolling{w.scbLeft, w.panMenuButtons,
                                                                w.fraMenuButtonShortList1->ScrollBox, w.scbHTMLSettings};
             const auto look = [&](const QString &where) {
-                QStringList found = Shown(w, scrolling, area);
+                QStringList found = Shown(w, scrolling, area, overlaps);
                 if (overlaps) {
-                    found << OverlappingControls(&w);
                     // The state names, drawn in the states' fonts.
                     const int room = w.MenuStringGrid->contentsRect().width() - 4;
                     for (int row = 0; row < 4; ++row)
@@ -116,14 +115,17 @@ protected:
     // The cut-off controls of the window once it is shown and has settled: what arrives after the
     // first paint (a layout pass, the preview, a page of tiles) may still move its controls, the
     // later the busier the machine. Empty as soon as nothing is cut; else what is cut after 10 s.
+    // overlaps: controls whose texts cover each other count too.
     static QStringList Shown(QWidget &window, const QList<const QAbstractScrollArea *> &scrolling = {},
-                             const QRect &area = QRect())
+                             const QRect &area = QRect(), bool overlaps = false)
     {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QStringList cut;
         (void)QTest::qWaitFor([&] {
             cut = CutOffControls(&window, scrolling, area);
+            if (overlaps)
+                cut << OverlappingControls(&window);
             return cut.isEmpty();
         }, 10000);
         return cut;
@@ -402,7 +404,7 @@ TEST_F(EveryWindow, InALanguageWithLongerTextsNothingIsCutAndNothingOverlaps)
         const QList<std::shared_ptr<QDialog>> dialogs = Galleries(horizontal) + Dialogs(host, "Longer");
         for (const auto &d : dialogs) {
             const QString where = d->objectName() + (horizontal ? " horizontal" : " vertical");
-            const QStringList found = Shown(*d) + OverlappingControls(d.get());
+            const QStringList found = Shown(*d, {}, QRect(), true);
             if (!found.isEmpty())
                 wrong << where << found;
         }
