@@ -195,7 +195,7 @@ void TfrmMain::FitCaptionsToTexts()
     // The bottom buttons and the edit commands side by side, as wide as their captions.
     const QList<QWidget *> bottom{btnSave, btnPublish, btnRefresh, btnPreview, btnClose};
     for (int i = 0; i < bottom.size(); ++i)
-        bottom[i]->move(i * 108, bottom[i]->y());
+        bottom[i]->setGeometry(i * 108, bottom[i]->y(), 100, bottom[i]->height());
     FlowCaptionRow(bottom, std::numeric_limits<int>::max(), 8, 0, 0);
     panBottomButtons->resize(after(btnClose) - 8, panBottomButtons->height());
     CenterControlHorizontally(panBottomButtons);
