@@ -162,6 +162,8 @@ void TfrmMain::ApplyLanguageFonts()
         p.w->move(japanese ? p.jl : p.ol, p.w->y());
         p.w->resize(japanese ? p.jw : p.ow, p.w->height());
     }
+    // The three commands as wide as their captions need, side by side.
+    FlowCaptionRow({btnSelectBackground, btnLinkOptions, btnAddMenu}, std::numeric_limits<int>::max(), 0, 0, 0);
     panMenuEdit->resize(btnAddMenu->x() + btnAddMenu->width(), panMenuEdit->height());
     PlaceMenuEdit();
     if (japanese)
@@ -209,11 +211,6 @@ void TfrmMain::FitCaptionsToTexts()
         lblAdjust->move(0, beside ? 15 : 0);
         cbAdjPos->move(cbAdjPos->x(), beside ? 10 : 17);
         return;
-    }
-    if (panMenuEdit->parentWidget() == pnlCenter) {
-        FlowCaptionRow({btnSelectBackground, btnLinkOptions, btnAddMenu}, std::numeric_limits<int>::max(), 0, 0, 0);
-        panMenuEdit->resize(btnAddMenu->x() + btnAddMenu->width(), panMenuEdit->height());
-        PlaceMenuEdit();
     }
     // The adjust row under the preview: on further lines where one is not enough, the strip higher.
     FlowCaptionRow({chbMuteDuringDesign, lblAdjust}, std::numeric_limits<int>::max(), 4, 0, 0);
