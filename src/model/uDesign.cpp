@@ -1,10 +1,13 @@
 #include "uDesign.h"
 
 #include "Conversions.h"
+#include "FileWrite.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "Paths.h"
 #include "uGlobal.h"
+
+#include <QFile>
 
 QString WindowsVersionName;
 
@@ -338,10 +341,23 @@ void TMenuDesign::ResetToBlankProject()
         return found.isEmpty() ? ProgramPath(stored) : found;
     };
     FHost->ReadHtmlOptions(templateFile(QStringLiteral("Templates\\HTMLOptions.xml")));
-    const QString page = ProgramPath(QStringLiteral("MenuPreview\\flashmenu.htm"));
-    ::CopyFileCompat(templateFile(QStringLiteral("Templates\\") + FOrientationDir + QStringLiteral("HTML\\NoMenu.htm")),
-                     page);
     FHost->ClearProjectFileName();
     FHost->UpdateInterface(0);
+    ShowNoProjectPage();
+}
+
+void TMenuDesign::ShowNoProjectPage()
+{
+    const QString stored = QStringLiteral("Templates\\") + FOrientationDir + QStringLiteral("HTML\\NoMenu.htm");
+    const QString found = FindTemplateFile(FProgramFolder, stored);
+    const QString page = ProgramPath(QStringLiteral("MenuPreview\\flashmenu.htm"));
+    // The template's copy, its two texts in the current language.
+    QFile file(found.isEmpty() ? ProgramPath(stored) : found);
+    if (file.open(QIODevice::ReadOnly)) {
+        QString text = QString::fromUtf8(file.readAll());
+        text.replace(QLatin1String("%NO_PROJECT%"), LangMsg(132).toHtmlEscaped());
+        text.replace(QLatin1String("%NO_PROJECT_HINT%"), LangMsg(133).toHtmlEscaped());
+        TryWriteFileWhole(page, text.toUtf8());
+    }
     FHost->NavigateBrowser(page);
 }

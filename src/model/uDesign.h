@@ -96,6 +96,8 @@ public:
     // --- resets ---
     void ResetDesign(bool useDefaults);
     void ResetToBlankProject();
+    // The preview's page while no project is open, in the current language, shown in the browser.
+    void ShowNoProjectPage();
     IDesignHost::TFileFieldSetups FileFieldSetups() const;
 
     // --- flashmenu.xml (uMenuXml.cpp) ---

@@ -35,6 +35,9 @@ struct TFontValue {
     bool operator==(const TFontValue &) const = default;
 };
 
+// The text sizes the menu page draws: its script keeps every font within them.
+constexpr int32_t MinPageFontSize = 6, MaxPageFontSize = 96;
+
 // Font order of TXMLStoreOptions::Fonts and of the font elements.
 enum TFontSlot { fsMainNormal = 0, fsMainActive, fsSubNormal, fsSubActive, fsTitle, fsDesc };
 

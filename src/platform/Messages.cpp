@@ -137,10 +137,18 @@ const char16_t *const DefaultMessages[MessageCount] = {
     u"", // 124
     u"", // 125
     u"", // 126
-    u"The drive of this folder cannot store the names below, so nothing was written:", // 127
-    u"Names it takes for one:", // 128
-    u"Names it refuses:", // 129
-    u"This folder is on read-only media; nothing can be written there:", // 130
+    u"", // 127
+    u"", // 128
+    u"", // 129
+    u"", // 130
+    // The program's own texts after the table.
+    u"The menu page draws text sizes from 6 to 96 only; the nearest of these is taken.", // 131
+    u"No project is open.", // 132
+    u"Start a new project or open an existing one to see its menu here.", // 133
+    u"The drive of this folder cannot store the names below, so nothing was written:", // 134
+    u"Names it takes for one:", // 135
+    u"Names it refuses:", // 136
+    u"This folder is on read-only media; nothing can be written there:", // 137
 };
 
 const char16_t *const DefaultFilterLabels[FilterLabelCount] = {

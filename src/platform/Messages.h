@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <functional>
 
-constexpr int MessageCount = 130;
+// The table's 130 messages and the program's own texts after them.
+constexpr int MessageCount = 137;
 constexpr int FilterLabelCount = 9;
 
-// Message n (1..130) and filter label n (1..9) of the current language. Out-of-range numbers give "".
+// Message n (1..MessageCount) and filter label n (1..9) of the current language. Out-of-range numbers give "".
 QString LangMsg(int n);
 QString LangFilterLabel(int n);
 void SetLangMsg(int n, const QString &text);

@@ -137,13 +137,13 @@ void CheckNamesStorable(const QString &folder, const QStringList &names)
         return;
     const QString newLine = QStringLiteral("\r\n");
     if (found.FolderError == EROFS)
-        throw Exception(LangMsg(130) + newLine + folder);
+        throw Exception(LangMsg(137) + newLine + folder);
     if (found.FolderError)
         throw Exception(QStringLiteral("Cannot write in the folder \"%1\". %2").arg(folder, qt_error_string(found.FolderError)));
     QStringList lines;
     for (const QStringList &group : found.Folded)
-        lines << LangMsg(128) + QLatin1Char(' ') + group.join(QStringLiteral(", "));
+        lines << LangMsg(135) + QLatin1Char(' ') + group.join(QStringLiteral(", "));
     if (!found.Refused.isEmpty())
-        lines << LangMsg(129) + QLatin1Char(' ') + JoinAtMost(found.Refused, MostListed, QStringLiteral(", "));
-    throw Exception(LangMsg(127) + newLine + folder + newLine + JoinAtMost(lines, MostListed, newLine));
+        lines << LangMsg(136) + QLatin1Char(' ') + JoinAtMost(found.Refused, MostListed, QStringLiteral(", "));
+    throw Exception(LangMsg(134) + newLine + folder + newLine + JoinAtMost(lines, MostListed, newLine));
 }

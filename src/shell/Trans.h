@@ -1,7 +1,7 @@
 #pragma once
 #include <QFont>
 // Language files ("Lang\<language>.dic" of the program folder) and the translation of forms and
-// frames. A language file is an ini file: section "Global" holds AppTitle, the messages m_1..m_130
+// frames. A language file is an ini file: section "Global" holds AppTitle, the messages m_1..m_133
 // and the filter labels f_1..f_9; a form's section (a frame's: "Form.Frame") holds "c_" + name for a
 // caption or text, "h_" + name for a hint, "c_" + group + "_" + index for a radio item. Widgets are
 // found by objectName. A key missing from the file keeps the text shown before.

@@ -144,8 +144,10 @@ TfrmAbout::TfrmAbout(const QString &programFolder, const QString &language, cons
     Translate();
     LoadLanguagePicture(Image1, programFolder, language, QStringLiteral("_uAbout.bmp"));
     lblR_Ver->setText(lblR_Ver->text() + QLatin1Char(' ') + VersionText());
-    // A fixed border: the client area stays as designed.
-    setFixedSize(442, 305);
+    // A fixed border: the client area stays as designed, larger only where the controls need it, the
+    // whole row of tabs among them (a language's captions scroll none of them away).
+    pgcAbout->setUsesScrollButtons(false);
+    setFixedSize(QSize(442, 305).expandedTo(layout->totalMinimumSize()));
 }
 
 void TfrmAbout::Translate()

@@ -83,10 +83,10 @@ protected:
     {
         if (GetParam().folded.isEmpty() && GetParam().refused.isEmpty())
             return QString();
-        QStringList lines{LangMsg(127), folder};
+        QStringList lines{LangMsg(134), folder};
         if (!GetParam().folded.isEmpty())
-            lines << LangMsg(128) + " " + GetParam().folded.join(", ");
-        lines << LangMsg(129) + " " + GetParam().refused.join(", ");
+            lines << LangMsg(135) + " " + GetParam().folded.join(", ");
+        lines << LangMsg(136) + " " + GetParam().refused.join(", ");
         return lines.join("\r\n");
     }
 };
@@ -125,7 +125,7 @@ TEST_P(OnDrive, WithTheProgramFolderThereASaveAnInstallAndAnOpenKeepEveryFileOrS
     saveHost.saveAnswer = drive.file("q?.tvp");
     const QString refusedSave = ExceptionText([&] { local.a_SaveAsExecute(); });
     if (!GetParam().refused.isEmpty())
-        EXPECT_EQ(refusedSave, LangMsg(127) + "\r\n" + drive.path().chopped(1) + "\r\n" + LangMsg(129) + " q?.tvp");
+        EXPECT_EQ(refusedSave, LangMsg(134) + "\r\n" + drive.path().chopped(1) + "\r\n" + LangMsg(136) + " q?.tvp");
     saveHost.saveAnswer = drive.file("both.tvp");
     ASSERT_TRUE(local.a_SaveAsExecute());
 
@@ -150,7 +150,7 @@ TEST_P(OnDrive, WithTheProgramFolderThereASaveAnInstallAndAnOpenKeepEveryFileOrS
         ExceptionText([&] { TPackages(remoteDesign, packageHost).InstallPackage(prog.file("two.tvm")); });
     const QString menus = "Templates/Horizontal/Menus/";
     if (!GetParam().folded.isEmpty()) {
-        EXPECT_TRUE(refusedInstall.startsWith(LangMsg(127) + "\r\n" + there + "\r\n" + LangMsg(128) + " " + menus
+        EXPECT_TRUE(refusedInstall.startsWith(LangMsg(134) + "\r\n" + there + "\r\n" + LangMsg(135) + " " + menus
                                               + "tvmflt001.swf, " + menus + "TVMFLT001.swf\r\n"))
             << refusedInstall.toStdString();
         EXPECT_FALSE(QFileInfo::exists(there + menus + "tvmflt001.swf"));
@@ -164,7 +164,7 @@ TEST_P(OnDrive, WithTheProgramFolderThereASaveAnInstallAndAnOpenKeepEveryFileOrS
     remote.WizardProjectFile = drive.file("both.tvp");
     const QString refusedOpen = ExceptionText([&] { remote.OpenProject(); });
     if (!GetParam().folded.isEmpty()) {
-        EXPECT_EQ(refusedOpen, LangMsg(127) + "\r\n" + there + "MenuPreview/\r\n" + LangMsg(128) + " "
+        EXPECT_EQ(refusedOpen, LangMsg(134) + "\r\n" + there + "MenuPreview/\r\n" + LangMsg(135) + " "
                                    + GetParam().folded.join(", "));
         EXPECT_EQ(remote.ProjectFileName(), "");
         EXPECT_TRUE(FilesOf(there + "MenuPreview").isEmpty());
@@ -193,7 +193,7 @@ TEST_F(OnReadOnlyMedia, ASaveSaysSoBeforeAnyQuestionAndAPublishGivesTheSystemsRe
         GTEST_SKIP() << missing.toStdString();
     const QByteArray saved = ReadFileBytes(disc.file("p.tvp"));
 
-    EXPECT_EQ(ExceptionText([&] { projects.a_SaveExecute(); }), LangMsg(130) + "\r\n" + disc.path().chopped(1));
+    EXPECT_EQ(ExceptionText([&] { projects.a_SaveExecute(); }), LangMsg(137) + "\r\n" + disc.path().chopped(1));
     EXPECT_TRUE(box.shown().isEmpty());
     EXPECT_EQ(ReadFileBytes(disc.file("p.tvp")), saved);
 

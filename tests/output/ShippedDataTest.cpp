@@ -239,7 +239,9 @@ TEST(ShippedData, PageTemplatesUseOnlyKnownPlaceholdersAndBodyMarkers)
         "%HTML_TITLE%", "%HTML_DESCRIPTION%", "%HTML_KEYWORDS%", "%HTML_COLOR%", "%HTML_WIDTH_FOR_FLASH_MENU%",
         "%HTML_HEIGHT_FOR_FLASH_MENU%", "%HTML_FLASH_FILE_NAME%", "%HTML_WIDTH_FOR_FLASH_MENU_RIGHT%",
         "%HTML_FRAME_LEFT%", "%HTML_FRAME_RIGHT%", "%HTML_FILE_NAME%", "%CONTENT_FRAME_MENU_HTML%",
-        "%CONTENT_MENU_BODY_HTML%"};
+        "%CONTENT_MENU_BODY_HTML%",
+        // The no-project page's two texts, filled in the current language.
+        "%NO_PROJECT%", "%NO_PROJECT_HINT%"};
     const QRegularExpression token(QStringLiteral("%[A-Z_]+%"));
     for (const QString &orient : kOrientations) {
         const QString html = Templates() + orient + QStringLiteral("/HTML/");

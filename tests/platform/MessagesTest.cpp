@@ -16,9 +16,9 @@ TEST_F(MessagesTest, EnglishDefaultsKeepTheirExactText)
     EXPECT_EQ(LangMsg(67), "Field \"Name\" is required.");
     EXPECT_EQ(LangMsg(120), "Menu: ");
     EXPECT_EQ(LangMsg(101), "");
-    EXPECT_EQ(LangMsg(130), "This folder is on read-only media; nothing can be written there:");
+    EXPECT_EQ(LangMsg(137), "This folder is on read-only media; nothing can be written there:");
     EXPECT_EQ(LangMsg(0), "");
-    EXPECT_EQ(LangMsg(131), "");
+    EXPECT_EQ(LangMsg(MessageCount + 1), "");
     EXPECT_EQ(LangFilterLabel(5), "Tolvanar Projects");
     EXPECT_EQ(LangFilterLabel(9), "Supported Formats");
 }

@@ -176,7 +176,7 @@ TEST(ProgramStart, OnlyTheFirstInstanceGoesOnAndAFailureSaysWhy)
     claimOutput(onMedia, status);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(box.shown().size(), 2);
-    EXPECT_EQ(box.shown()[1].text, LangMsg(130) + "\r\n" + media.path().chopped(1) + ".");
+    EXPECT_EQ(box.shown()[1].text, LangMsg(137) + "\r\n" + media.path().chopped(1) + ".");
     EXPECT_EQ(box.shown()[1].icon, MsgIcon::Error);
 }
 

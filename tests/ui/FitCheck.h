@@ -14,8 +14,14 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionTab>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 
 namespace fitcheck {
 
@@ -69,6 +75,23 @@ inline int CaptionWidth(const QWidget *w)
                                                            QSize(widest, combo->fontMetrics().height()), combo)
                                         .width()
                                   : 0;
+    }
+    if (auto *tool = qobject_cast<const QToolButton *>(w)) {
+        // Its text shows unless an icon stands alone.
+        const bool text = !tool->text().isEmpty()
+                       && (tool->icon().isNull() || tool->toolButtonStyle() != Qt::ToolButtonIconOnly);
+        QString caption = tool->text();
+        caption.remove(QLatin1Char('&'));
+        return text ? tool->fontMetrics().horizontalAdvance(caption) + 4 : 0;
+    }
+    if (auto *tabs = qobject_cast<const QTabBar *>(w)) {
+        // Every tab whole, side by side, with no scroll buttons.
+        if (tabs->count() == 0 || (tabs->shape() != QTabBar::RoundedNorth && tabs->shape() != QTabBar::RoundedSouth))
+            return 0;
+        int needed = 0;
+        for (int i = 0; i < tabs->count(); ++i)
+            needed += tabs->tabRect(i).width();
+        return needed;
     }
     if (auto *group = qobject_cast<const QGroupBox *>(w)) {
         if (group->title().isEmpty())
@@ -138,5 +161,70 @@ inline QStringList CutOffControls(const QWidget *window, const QList<const QAbst
                    .arg(framed.height())
                    .arg(fitcheck::RectText(area));
     fitcheck::Walk(window, scrolling, out);
+    return out;
+}
+
+namespace fitcheck {
+
+// Where a shown child shows text, in its parent: a control with a caption, an edit or box, the row of
+// tabs of a tab widget, and so on down through panels (which may lie under others by design).
+inline QList<QRect> TextRects(const QWidget *w)
+{
+    auto *label = qobject_cast<const QLabel *>(w);
+    auto *group = qobject_cast<const QGroupBox *>(w);
+    if ((label && !label->text().isEmpty()) || qobject_cast<const QAbstractButton *>(w)
+        || qobject_cast<const QComboBox *>(w) || qobject_cast<const QLineEdit *>(w))
+        return {w->geometry()};
+    QList<QRect> rects;
+    if (group && !group->title().isEmpty())
+        rects << QRect(w->pos(), QSize(w->width(), w->fontMetrics().height()));
+    if (auto *tabs = qobject_cast<const QTabWidget *>(w)) {
+        const QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            rects << QRect(bar->mapTo(w, bar->tabRect(i).topLeft()) + w->pos(), bar->tabRect(i).size());
+    }
+    for (const QObject *o : w->children())
+        if (auto *c = qobject_cast<const QWidget *>(o); c && !c->isWindow() && c->isVisible()
+                                                        && !qobject_cast<const QTabBar *>(c))
+            for (const QRect &r : TextRects(c)) {
+                const QRect shown = r.intersected(w->rect());
+                if (!shown.isEmpty())
+                    rects << shown.translated(w->pos());
+            }
+    return rects;
+}
+
+} // namespace fitcheck
+
+// Every pair of shown controls of one parent whose texts cover each other, down from the window.
+inline QStringList OverlappingControls(const QWidget *window)
+{
+    QStringList out;
+    const std::function<void(const QWidget *)> walk = [&](const QWidget *parent) {
+        QList<const QWidget *> shown;
+        for (const QObject *o : parent->children())
+            if (auto *w = qobject_cast<const QWidget *>(o); w && !w->isWindow() && w->isVisible())
+                shown << w;
+        QList<QList<QRect>> texts;
+        for (const QWidget *w : shown)
+            texts << fitcheck::TextRects(w);
+        const auto cover = [&](qsizetype i, qsizetype j) {
+            for (const QRect &a : texts[i])
+                for (const QRect &b : texts[j])
+                    if (a.intersects(b)) {
+                        out << QStringLiteral("%1 at %2 covers %3 at %4")
+                                   .arg(fitcheck::NameOf(shown[i]), fitcheck::RectText(a), fitcheck::NameOf(shown[j]),
+                                        fitcheck::RectText(b));
+                        return;
+                    }
+        };
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j)
+                cover(i, j);
+        for (const QWidget *w : shown)
+            if (!qobject_cast<const QTabBar *>(w)) // its scroll buttons stand for tabs that do not fit
+                walk(w);
+    };
+    walk(window);
     return out;
 }

@@ -174,9 +174,9 @@ protected:
              [](const QObject *o) {
                  // The Language items, the menu toolbar, the recent projects and the read-outs.
                  const QString name = o->objectName();
-                 return name.startsWith("miLang") || name.startsWith("Msmi_") || name == "pnlXYShows"
-                     || name == "lblMenuSpacing" || (o->parent() && (o->parent()->objectName() == "tbrMenus"
-                                                                     || o->parent()->objectName() == "miRecent"));
+                 return name.startsWith("Msmi_") || name == "pnlXYShows" || name == "lblMenuSpacing"
+                     || (o->parent() && (o->parent()->objectName() == "tbrMenus" || o->parent()->objectName() == "miRecent"
+                                         || o->parent()->objectName() == "miLanguage"));
              },
              {"frmMain/c_frmMain", "frmMain/c_tbInstallTemplate"}},
             {"frmAbout", [=] { return std::make_unique<TfrmAbout>(folder, "English", QStringList()); }},

@@ -15,6 +15,7 @@
 #include "uBackgroundStyle.h"
 #include "uIconLinkListPopup.h"
 #include "uIconLinkOptions.h"
+#include "MainWindowParts.h"
 #include "uMain.h"
 #include "uMenuItemEditor.h"
 #include "uMenuStyle.h"
@@ -66,7 +67,9 @@ protected:
 
     // The cut-off controls of the main window on each of its pages in both layouts, as the program
     // opens it on a screen whose free area is area.
-    QStringList MainWindowCutOff(const QRect &area = QRect(0, 0, 1366, 736))
+    // language: one the window's Language menu switches to first; overlaps: covered controls count too.
+    QStringList MainWindowCutOff(const QRect &area = QRect(0, 0, 1366, 736), const QString &language = QString(),
+                                 bool overlaps = false)
     {
         QStringList cut;
         for (bool horizontal : {true, false}) {
@@ -74,14 +77,28 @@ protected:
             TfrmMain w(prog.path());
             w.FitToScreen(area);
             w.show();
+            if (!language.isEmpty())
+                w.findChild<QAction *>("miLang" + language)->trigger();
             w.Design().SetNoProject(false);
             w.SetOrientation(horizontal);
+            if (overlaps) // a design's state fonts as designs have them
+                for (int row = 0; row < 4; ++row)
+                    w.Design().FStoreOptions.Fonts[size_t(row)] = TFontInfo{"Verdana", 12, 0, 1, 0, 0};
             // The window's own scroll boxes: the menu information, the menu toolbar, the button short list
             // and the HTML page.
             const QList<const QAbstractScrollArea *> scrolling{w.scbLeft, w.panMenuButtons,
                                                                w.fraMenuButtonShortList1->ScrollBox, w.scbHTMLSettings};
             const auto look = [&](const QString &where) {
-                const QStringList found = Shown(w, scrolling, area);
+                QStringList found = Shown(w, scrolling, area, overlaps);
+                if (overlaps) {
+                    // The state names, drawn in the states' fonts.
+                    const int room = w.MenuStringGrid->contentsRect().width() - 4;
+                    for (int row = 0; row < 4; ++row)
+                        if (const int needed = QFontMetrics(w.MenuStringGrid->DrawnRowFont(row))
+                                                   .horizontalAdvance(w.MenuStringGrid->RowTitle(row));
+                            w.MenuStringGrid->isVisible() && needed > room)
+                            found << QStringLiteral("state name %1 needs %2 in %3").arg(row).arg(needed).arg(room);
+                }
                 if (!found.isEmpty())
                     cut << (horizontal ? "horizontal " : "vertical ") + where << found;
             };
@@ -99,14 +116,17 @@ protected:
     // The cut-off controls of the window once it is shown and has settled: what arrives after the
     // first paint (a layout pass, the preview, a page of tiles) may still move its controls, the
     // later the busier the machine. Empty as soon as nothing is cut; else what is cut after 10 s.
+    // overlaps: controls whose texts cover each other count too.
     static QStringList Shown(QWidget &window, const QList<const QAbstractScrollArea *> &scrolling = {},
-                             const QRect &area = QRect())
+                             const QRect &area = QRect(), bool overlaps = false)
     {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         QStringList cut;
         (void)QTest::qWaitFor([&] {
             cut = CutOffControls(&window, scrolling, area);
+            if (overlaps)
+                cut << OverlappingControls(&window);
             return cut.isEmpty();
         }, 10000);
         return cut;
@@ -124,6 +144,36 @@ protected:
         auto icons = std::make_shared<TfrmIconLinkListPopup>(prog.path());
         icons->Start(QString());
         return {background, style, preset, icons};
+    }
+
+    // The translated dialogs that are not galleries, in the host's orientation.
+    QList<std::shared_ptr<QDialog>> Dialogs(NoGallery &host, const QString &language)
+    {
+        return {std::make_shared<TfrmIconLinkOptions>(prog.path()), std::make_shared<TfrmEditMenu>(),
+                std::make_shared<TfrmCreateMenuItem>(), std::make_shared<TfrmTextOptions>(),
+                std::make_shared<TfrmMenuTextOptions>(), std::make_shared<TfrmPublishSettings>(host.horizontal),
+                std::make_shared<TfrmSelectMenuType>(host, templates(), true),
+                std::make_shared<TfrmWizard>(prog.path(), language, QStringList{"/p/a.tvp"}),
+                std::make_shared<TfrmOptions>(prog.path(), language),
+                std::make_shared<TfrmAbout>(prog.path(), language, QStringList{})};
+    }
+
+    // A language made from the shipped English one with every text 40% longer, for the main
+    // window's Language menu to offer as "Longer".
+    void WriteLanguageWithLongerTexts()
+    {
+        QByteArray dic;
+        for (QByteArray line : ReadFileBytes(ShippedDataDir() + "Lang/English.dic").split('\n')) {
+            line = line.trimmed();
+            const qsizetype equals = line.indexOf('=');
+            if (!line.startsWith(';') && !line.startsWith('[') && equals > 0 && equals + 1 < line.size()) {
+                const QString text = QString::fromUtf8(line.mid(equals + 1));
+                const qsizetype more = std::max<qsizetype>(2, (text.size() * 4 + 5) / 10);
+                line = line.left(equals + 1) + (text + ' ' + QString(more - 1, QChar('~'))).toUtf8();
+            }
+            dic += line + "\r\n";
+        }
+        prog.write("Lang/Longer.dic", dic);
     }
 
     // A language whose every caption in the windows' sections is half as long again.
@@ -223,16 +273,8 @@ TEST_F(EveryWindow, EachDialogShowsAllOfItselfInBothOrientations)
     NoGallery host;
     for (bool horizontal : {true, false}) {
         host.horizontal = horizontal;
-        QList<std::shared_ptr<QDialog>> dialogs;
-        dialogs << std::make_shared<TfrmIconLinkOptions>(prog.path());
-        dialogs << std::make_shared<TfrmEditMenu>() << std::make_shared<TfrmCreateMenuItem>();
-        dialogs << std::make_shared<TfrmTextOptions>() << std::make_shared<TfrmMenuTextOptions>();
-        dialogs << std::make_shared<TfrmPublishSettings>(horizontal);
-        dialogs << std::make_shared<TfrmSelectMenuType>(host, templates(), true);
-        dialogs << std::make_shared<TfrmWizard>(prog.path(), "English", QStringList{"/p/a.tvp"});
+        QList<std::shared_ptr<QDialog>> dialogs = Dialogs(host, "English");
         dialogs << std::make_shared<TfrmSecureReminder>() << std::make_shared<TfrmMsgDlg_ChkBox>();
-        dialogs << std::make_shared<TfrmOptions>(prog.path(), "English");
-        dialogs << std::make_shared<TfrmAbout>(prog.path(), "English", QStringList{});
         for (const auto &d : dialogs) {
             // A dialog's body scrolls only on a screen too low for it (a laptop at 200%).
             const QList<QScrollArea *> bodies = d->findChildren<QScrollArea *>(Qt::FindDirectChildrenOnly);
@@ -372,4 +414,26 @@ TEST_F(EveryWindow, OnASmallScreenTheMainWindowFitsCentredWithItsBottomRowInReac
                     << b->objectName().toStdString() << " in " << area.height();
         }
     }
+}
+
+// With every text 40% longer, chosen in the Language menu: the main window in both layouts and
+// every dialog and gallery in both orientations show each text whole and no control covers another.
+TEST_F(EveryWindow, InALanguageWithLongerTextsNothingIsCutAndNothingOverlaps)
+{
+    WriteLanguageWithLongerTexts();
+    QStringList wrong = MainWindowCutOff(QRect(0, 0, 1366, 736), "Longer", true);
+    ASSERT_EQ(LanguageName, "Longer");
+    ASSERT_EQ(LangMsg(7), "Main Menu Normal ~~~~~");
+    NoGallery host;
+    for (bool horizontal : {true, false}) {
+        host.horizontal = horizontal;
+        const QList<std::shared_ptr<QDialog>> dialogs = Galleries(horizontal) + Dialogs(host, "Longer");
+        for (const auto &d : dialogs) {
+            const QString where = d->objectName() + (horizontal ? " horizontal" : " vertical");
+            const QStringList found = Shown(*d, {}, QRect(), true);
+            if (!found.isEmpty())
+                wrong << where << found;
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("\n").toStdString();
 }

@@ -12,8 +12,35 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+
+// The sample of the font being edited: as high as the font needs, never wider than the room the
+// dialog gives it, so that no font makes the dialog grow; a text too wide for it is cut with "...".
+class TPreviewLabel : public QLabel {
+public:
+    explicit TPreviewLabel(QWidget *parent) : QLabel(parent) {}
+    QSize sizeHint() const override
+    {
+        return QSize(std::min(fontMetrics().horizontalAdvance(text()), 240), fontMetrics().height());
+    }
+    QSize minimumSizeHint() const override { return QSize(0, fontMetrics().height()); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, room.width());
+        style()->drawItemText(&p, room, int(alignment()), palette(), isEnabled(), shown, foregroundRole());
+    }
+};
+
+} // namespace
 
 TFontOptionsDialog::TFontOptionsDialog(const QString &formName, const QString &caption,
                                        const QString &textPaletteName)
@@ -28,7 +55,7 @@ TFontOptionsDialog::TFontOptionsDialog(const QString &formName, const QString &c
     pnlTextPreview->setObjectName(QStringLiteral("pnlTextPreview"));
     pnlTextPreview->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pnlTextPreview->setMinimumSize(260, 60);
-    lblText = new QLabel(pnlTextPreview);
+    lblText = new TPreviewLabel(pnlTextPreview);
     lblText->setObjectName(QStringLiteral("lblText"));
     lblText->setAlignment(Qt::AlignCenter);
     auto *preview = new QVBoxLayout(pnlTextPreview);
@@ -86,12 +113,19 @@ void TFontOptionsDialog::SetStyleCaptionsFromMessages()
 {
     chbIsBolded->setText(LangMsg(52));
     chbIsItalic->setText(LangMsg(53));
+    PlaceStyleBoxes();
 }
 
 void TFontOptionsDialog::ApplyLanguageFont(const QString &language)
 {
     setFont(LanguageFormFont(language));
-    const bool japanese = IsJapaneseLanguage(language);
+    FJapanese = IsJapaneseLanguage(language);
+    PlaceStyleBoxes();
+}
+
+void TFontOptionsDialog::PlaceStyleBoxes()
+{
+    const bool japanese = FJapanese;
     // The designed places, moved on where a caption needs more room than they give.
     const int lefts[3] = {8, japanese ? 64 : 80, japanese ? 120 : 128};
     const int widths[3] = {japanese ? 48 : 72, 48, 48};
@@ -112,7 +146,11 @@ void TFontOptionsDialog::ShowFont(const TFontValue &font)
     fraFlashForegroundColor->SetColor(font.Color);
     FontDialog1 = font;
     FTextFont = font;
-    lblText->setFont(FontValueToQFont(font));
+    // Drawn as the page draws it: within the sizes it can draw.
+    TFontValue sample = font;
+    if (sample.Size > 0)
+        sample.Size = std::clamp(sample.Size, MinPageFontSize, MaxPageFontSize);
+    lblText->setFont(FontValueToQFont(sample));
     QPalette p = lblText->palette();
     p.setColor(QPalette::WindowText, PlatformColorToQColor(font.Color));
     lblText->setPalette(p);
@@ -149,6 +187,12 @@ void TFontOptionsDialog::BitBtn5Click()
     if (!chosen)
         return;
     chosen->Underline = chbIsUnderlined->isChecked();
+    // The font dialog offers any size; the page draws only some.
+    if (const int32_t drawn = std::clamp(chosen->Size, MinPageFontSize, MaxPageFontSize);
+        chosen->Size > 0 && drawn != chosen->Size) {
+        chosen->Size = drawn;
+        ShowMsgBox(LangMsg(131), mtInformation, mbOK);
+    }
     ShowFont(*chosen);
 }
 

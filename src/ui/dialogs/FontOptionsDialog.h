@@ -56,11 +56,14 @@ protected:
     // The text colour field's "..." button: its colour dialog, then the font takes its colour.
     void TextColorDialogClick();
     void SetPanelColor(QWidget *panel, int32_t color);
+    // The style boxes at the language's places, each as wide as its caption needs.
+    void PlaceStyleBoxes();
 
     TColorGrid *FTextPalette = nullptr;
     QWidget *FStyleBoxes = nullptr;
 
 private:
+    bool FJapanese = false;
     TFontValue FTextFont;
     TFontValue FontDialog1;
 };

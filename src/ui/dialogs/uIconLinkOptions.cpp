@@ -125,7 +125,7 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
     SetFontColor(stNormal, 0xFF0000);
     SetFontColor(stActive, 0x6A240A);
     auto makeColorGroup = [&](const char *name, const QString &caption, TfraColorEdit *&field, const char *fieldName,
-                              TColorGrid *&palette, const char *paletteName) {
+                              TColorGrid *&palette, const char *paletteName, const char *labels) {
         auto *g = new QGroupBox(caption, grbIconLinksColors);
         g->setObjectName(QString::fromLatin1(name));
         // The hex text stays read-only here: the colour changes through "..." and the palette.
@@ -134,16 +134,17 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
         palette = new TColorGrid(g);
         palette->setObjectName(QString::fromLatin1(paletteName));
         auto *l = new QVBoxLayout(g);
-        l->addWidget(new QLabel(QStringLiteral("Current Color"), g));
+        const QByteArray prefix = QByteArray("lbl") + labels;
+        l->addWidget(MakeNamedLabel((prefix + "CurrentColor").constData(), QStringLiteral("Current Color"), g));
         l->addWidget(field);
-        l->addWidget(new QLabel(QStringLiteral("Standard Color Palette"), g));
+        l->addWidget(MakeNamedLabel((prefix + "StandardPalette").constData(), QStringLiteral("Standard Color Palette"), g));
         l->addWidget(palette);
         return g;
     };
     grpNormalLinkColor = makeColorGroup("grpNormalLinkColor", QStringLiteral("Normal Link Color"), fraNormalLinkColor,
-                                        "fraNormalLinkColor", cgNormalLinkColorPalette, "cgNormalLinkColorPalette");
+                                        "fraNormalLinkColor", cgNormalLinkColorPalette, "cgNormalLinkColorPalette", "Normal");
     grpActiveLinkColor = makeColorGroup("grpActiveLinkColor", QStringLiteral("Active Link Color"), fraActiveLinkColor,
-                                        "fraActiveLinkColor", cgActiveLinkColorPalette, "cgActiveLinkColorPalette");
+                                        "fraActiveLinkColor", cgActiveLinkColorPalette, "cgActiveLinkColorPalette", "Active");
     auto *colors = new QGridLayout(grbIconLinksColors);
     colors->addWidget(stNormal, 0, 0);
     colors->addWidget(stActive, 0, 1);

@@ -1,12 +1,16 @@
 #include "FormControls.h"
 
+#include "AlignPanel.h"
+
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -51,6 +55,39 @@ void WidenToCaption(QWidget *control, int width)
     }
     const int needed = control->sizeHint().width();
     control->resize(std::max(width, needed), control->height());
+}
+
+void WidenCaptions(QWidget *root)
+{
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        auto *label = qobject_cast<QLabel *>(w);
+        const bool caption = (label && !label->wordWrap() && label->pixmap().isNull() && !label->text().isEmpty())
+                          || qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
+        QWidget *parent = w->parentWidget();
+        if (!caption || w->objectName().startsWith(QLatin1String("qt_")) || GetAlign(w) != TAlign::None
+            || (parent && parent->layout() && parent->layout()->indexOf(w) >= 0))
+            continue;
+        if (w->sizeHint().width() > w->width())
+            w->resize(w->sizeHint().width(), w->height());
+    }
+}
+
+int FlowCaptionRow(const QList<QWidget *> &controls, int width, int gap, int indent, int lineHeight)
+{
+    int lines = 1, right = -gap, top = controls.isEmpty() ? 0 : controls.first()->y();
+    for (QWidget *w : controls) {
+        const int wide = std::max(w->width(), w->sizeHint().width());
+        // Own places hold on the first line only.
+        int left = lines == 1 ? std::max(w->x(), right + gap) : right + gap;
+        if (left + wide > width && right > 0) {
+            ++lines;
+            top += lineHeight;
+            left = indent;
+        }
+        w->setGeometry(left, top, wide, w->height());
+        right = left + wide;
+    }
+    return lines;
 }
 
 QMargins WindowFrameRoom(const QWidget *window)

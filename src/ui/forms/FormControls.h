@@ -1,5 +1,6 @@
 #pragma once
 // Controls made in code with the fixed names that language files find them by.
+#include <QList>
 #include <QMargins>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,16 @@ QString PlainMenuText(const QString &text);
 
 // A control placed by hand at least as wide as its caption needs (and never narrower than width).
 void WidenToCaption(QWidget *control, int width);
+
+// The captions placed by hand under root (labels, check boxes and radio buttons outside any layout
+// or edge alignment) at least as wide as their texts need: a language's texts may be longer than
+// the ones the places were made for.
+void WidenCaptions(QWidget *root);
+
+// Places the controls of a row from their own left edges, each at least as wide as its caption and
+// never nearer than gap to the one before; one that would reach past width starts a new line at
+// indent, lineHeight further down. Returns the number of lines.
+int FlowCaptionRow(const QList<QWidget *> &controls, int width, int gap, int indent, int lineHeight);
 
 // The frame a window manager draws around the window, as far as room is kept for it: what the
 // platform reports, and never less than a usual title bar and borders (before a window manager has

@@ -38,7 +38,9 @@ TfraColorEdit::TfraColorEdit(QWidget *parent) : QWidget(parent)
     btnColorDialog = new QToolButton(this);
     btnColorDialog->setObjectName(QStringLiteral("btnColorDialog"));
     btnColorDialog->setText(QStringLiteral("..."));
-    btnColorDialog->setFixedSize(21, 21);
+    // Square as designed, wider where a language's caption needs it.
+    btnColorDialog->setMinimumSize(21, 21);
+    btnColorDialog->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
     connect(btnColorDialog, &QToolButton::clicked, this, &TfraColorEdit::btnColorDialogClick);
 
     auto *layout = new QHBoxLayout(this);

@@ -126,9 +126,27 @@ void TGalleryDialog::LayoutForOrientation()
 
 void TGalleryDialog::PlacePageButtonsBottom()
 {
-    const int w = pnlRight->width();
+    FPageButtonsBottom = true;
+    // The row's other controls keep their places at its left; the panel holds them and the buttons.
+    int left = 0;
+    for (QWidget *c : pnlRight->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (c != btnNext && c != btnPrev && !c->isHidden())
+            left = std::max(left, c->geometry().right() + 1);
+    const int least = left + 13 + btnPrev->width() + 13 + btnNext->width() + 13;
+    if (least != pnlRight->minimumWidth()) {
+        pnlRight->setMinimumWidth(least);
+        FitWindow();
+    }
+    const int w = std::max(pnlRight->width(), pnlRight->minimumWidth());
     btnNext->move(w - 13 - btnNext->width(), 15);
     btnPrev->move(btnNext->x() - 13 - btnPrev->width(), 15);
+}
+
+void TGalleryDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (FPageButtonsBottom)
+        PlacePageButtonsBottom();
 }
 
 void TGalleryDialog::FitToControls()
@@ -145,6 +163,11 @@ void TGalleryDialog::FitToControls()
                 right = std::max(right, c->geometry().right() + 1);
         pnlRight->setFixedWidth(std::max(128, right + 8));
     }
+    FitWindow();
+}
+
+void TGalleryDialog::FitWindow()
+{
     // The preview keeps its designed extent beside the whole page; on a narrow screen it gives up
     // room down to its caption's width.
     const bool horz = FSetup.Horizontal;

@@ -69,11 +69,14 @@ protected:
     void SetTileLayout(const QSize &size, int perRow, const QString &thumbnailFolder);
     // The shared part of the layout by orientation (grbBrowser, Splitter1, pnlOptions, pnlRight).
     void LayoutForOrientation();
-    // Places Next and Prev at the bottom right of pnlRight (the vertical layout).
+    // Places Next and Prev at the bottom right of pnlRight (the vertical layout), clear of the
+    // panel's other controls, from now on also whenever the dialog is resized.
     void PlacePageButtonsBottom();
     // The hand-placed controls as wide as their captions, the right-hand panel as wide as they
     // are, and the window as large as its controls (a full tile page among them) need.
     void FitToControls();
+    // The window as large as its controls need, the preview at its designed extent beside them.
+    void FitWindow();
     // The preview pane at its designed extent, the tiles taking the rest.
     void ShowPreviewAtDesignedSize();
     // A dialog's own controls of the right-hand panel, sized and placed for their captions.
@@ -91,6 +94,7 @@ protected:
     virtual void ControlEntered(QWidget *w);
 
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
     TGallerySetup FSetup;
     std::unique_ptr<BrowserPane> FPane;
@@ -103,6 +107,7 @@ protected:
     TFocusTracker *FTracker = nullptr;
     bool FScrollBoxEnterOn = true;
     bool FShownOnce = false;
+    bool FPageButtonsBottom = false;
     QSize FDesignedMinimum{680, 546};
     QSize FTileSize{266, 86};
     int FTilesPerRow = 2;

@@ -47,6 +47,23 @@ QFont TMenuStateGrid::RowFont(int row) const
     return FontValueToQFont(value);
 }
 
+QFont TMenuStateGrid::DrawnRowFont(int row) const
+{
+    QFont font = RowFont(row);
+    const QString &title = FTitles[size_t(std::clamp(row, 0, 3))];
+    const int room = contentsRect().width() - 4;
+    for (int step = 0; step < 40; ++step) {
+        const QFontMetrics fm(font);
+        if (fm.horizontalAdvance(title) <= room && fm.height() <= RowHeight - 2)
+            break;
+        if (font.pixelSize() > 0)
+            font.setPixelSize(std::max(1, font.pixelSize() * 9 / 10));
+        else
+            font.setPointSizeF(std::max(1.0, font.pointSizeF() * 0.9));
+    }
+    return font;
+}
+
 void TMenuStateGrid::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
@@ -60,7 +77,7 @@ void TMenuStateGrid::paintEvent(QPaintEvent *event)
         p.fillRect(cell, shown ? QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF) : palette().color(QPalette::Button));
         TFontValue value;
         ApplyFontRecord(value, FDesign.FStoreOptions.Fonts[size_t(row)]);
-        p.setFont(shown ? RowFont(row) : font());
+        p.setFont(shown ? DrawnRowFont(row) : font());
         p.setPen(shown ? PlatformColorToQColor(value.Color) : palette().color(QPalette::Disabled, QPalette::WindowText));
         const QFontMetrics fm(p.font());
         p.drawText(cell.left() + 2, cell.top() + 3 + fm.ascent(), FTitles[size_t(row)]);

@@ -21,6 +21,9 @@ public:
     // The brush colour (0xRRGGBB as stored) and the font a row is drawn with.
     int32_t RowColor(int row) const;
     QFont RowFont(int row) const;
+    // The font a row's title is drawn in: the row's font, smaller where the title would not fit its
+    // cell whole.
+    QFont DrawnRowFont(int row) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -390,6 +390,9 @@ void TfrmMain::ApplyLanguageToWindow()
     for (QRadioButton *rb : radios)
         cbAdjPos->addItem(rb->text());
     cbAdjPos->setCurrentIndex(FDesign.IsHorizontal() ? std::max(current, 0) : 0);
+    UpdatePositionHints();
+    if (FDesign.FNoProject)
+        FDesign.ShowNoProjectPage();
     for (int row = 0; row < 4; ++row)
         MenuStringGrid->SetRowTitle(row, LangMsg(7 + row));
     FProjects.UpdateCaption();

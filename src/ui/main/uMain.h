@@ -76,7 +76,7 @@ struct TMainWindowDialogs {
 TMainWindowDialogs DefaultMainWindowDialogs();
 
 // The hint picture drawn when no language picture is there.
-QPixmap DefaultHintPicture(bool vertical);
+QPixmap DefaultHintPicture(bool vertical, const QString &hint);
 
 // A label's or panel's left edge at half the free width of its parent (halves to even).
 void CenterControlHorizontally(QWidget *control);
@@ -375,6 +375,7 @@ private:
     void FormResize();
     void SaveSettingsOnClose();
     void ApplyLanguageToWindow();
+    void FitCaptionsToTexts();
     void ApplyHintPicture();
     // Layouts
     void ApplyLayout();
@@ -429,6 +430,7 @@ private:
     bool FExiting = false;
     bool FInResize = false;
     bool FShownOnce = false;
+    bool FBuiltInHintPicture = true;  // no language has given its own hint picture
     bool FShowingFirst = false;  // Start fills the window once it is on screen
     bool FCompact = false;  // the compact start placed the read-out and the menu commands
     bool FShowingValues = false;  // the controls are being filled from the design

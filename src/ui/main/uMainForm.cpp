@@ -101,7 +101,7 @@ QIcon StdIcon(QStyle::StandardPixmap p)
 
 } // namespace
 
-QPixmap DefaultHintPicture(bool vertical)
+QPixmap DefaultHintPicture(bool vertical, const QString &hint)
 {
     QPixmap pm = ScreenPixmap(vertical ? QSize(150, 26) : QSize(160, 44));
     pm.fill(Qt::white);
@@ -109,13 +109,24 @@ QPixmap DefaultHintPicture(bool vertical)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(0x00, 0x66, 0xCC), 1.4));
     p.setBrush(QColor(0xBB, 0xD7, 0xFF));
-    const QRect box = vertical ? QRect(2, 3, 146, 20) : QRect(4, 12, 150, 22);
-    p.drawRoundedRect(box, 4, 4);
+    QRect box = vertical ? QRect(2, 3, 146, 20) : QRect(4, 12, 150, 22);
     QFont f = p.font();
     f.setPointSize(8);
+    // A hint too long for the box takes a second line where the picture has room for one, then a
+    // smaller size, so that it shows whole.
+    const QString text = QStringLiteral("+  ") + hint;
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    if (!vertical && QFontMetrics(f).horizontalAdvance(text) > box.width() - 8)
+        box = QRect(4, 3, 150, 38);
+    for (int size = 8; size > 4; --size) {
+        f.setPointSize(size);
+        if (box.adjusted(4, 1, -4, -1).contains(QFontMetrics(f).boundingRect(box.adjusted(4, 1, -4, -1), flags, text)))
+            break;
+    }
+    p.drawRoundedRect(box, 4, 4);
     p.setFont(f);
     p.setPen(QColor(0x00, 0x33, 0x66));
-    p.drawText(box, Qt::AlignCenter, QStringLiteral("+  Click to add a menu"));
+    p.drawText(box, flags, text);
     return pm;
 }
 
@@ -422,8 +433,8 @@ void TfrmMain::CreateFlashOptionsPage()
     FHintPanel->setAutoFillBackground(true);
     FHintPanel->setPalette(panMenuButtonsClient->palette());
     imgMenuBarHint = Named(new QLabel(FHintPanel), "imgMenuBarHint");
-    imgMenuBarHint->setPixmap(DefaultHintPicture(false));
     imgMenuBarHint->setToolTip(QStringLiteral("Click to add a menu"));
+    imgMenuBarHint->setPixmap(DefaultHintPicture(false, imgMenuBarHint->toolTip()));
     imgMenuBarHint->setCursor(Qt::PointingHandCursor);
     imgMenuBarHint->installEventFilter(this);
     imgMenuBarHint->adjustSize();
@@ -582,6 +593,7 @@ void TfrmMain::CreateHtmlPage()
     grpMetaTags->move(8, 144);
     lblMeta = Label(grpMetaTags, "lblMeta",
                     QStringLiteral("Search engines read these key words and this description of your site."), 12, 16);
+    lblMeta->setWordWrap(true);
     lblMetaKeywords = Label(grpMetaTags, "lblMetaKeywords", QStringLiteral("META Keywords"), 12, 38);
     pnlMetaKeyWords = Named(new QFrame(grpMetaTags), "pnlMetaKeyWords");
     pnlMetaKeyWords->setGeometry(8, 56, 2 * 150 + 12, 6 * 25);

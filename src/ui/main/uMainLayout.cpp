@@ -31,6 +31,7 @@
 #include <QToolBar>
 #include <QWebEngineView>
 #include <QWindow>
+#include <limits>
 
 namespace {
 
@@ -147,8 +148,10 @@ void TfrmMain::ApplyLanguageFonts()
             w->setFont(f);
         }
     }
-    if (!FDesign.IsHorizontal())
+    if (!FDesign.IsHorizontal()) {
+        FitCaptionsToTexts();
         return;
+    }
     struct Place {
         QWidget *w;
         int jw, jl, ow, ol;
@@ -162,10 +165,65 @@ void TfrmMain::ApplyLanguageFonts()
         p.w->move(japanese ? p.jl : p.ol, p.w->y());
         p.w->resize(japanese ? p.jw : p.ow, p.w->height());
     }
+    // The three commands as wide as their captions need, side by side.
+    FlowCaptionRow({btnSelectBackground, btnLinkOptions, btnAddMenu}, std::numeric_limits<int>::max(), 0, 0, 0);
     panMenuEdit->resize(btnAddMenu->x() + btnAddMenu->width(), panMenuEdit->height());
     PlaceMenuEdit();
     if (japanese)
         panMenuEdit->move(479, panMenuEdit->y());
+    FitCaptionsToTexts();
+}
+
+void TfrmMain::FitCaptionsToTexts()
+{
+    // The designed places are the least a caption gets: a language's longer texts take the room they
+    // need, the controls of a row move along, and groups grow around their items.
+    WidenCaptions(this);
+    FitMetaTagsWidth();
+    for (QGroupBox *group : {rgrButtonSize, rgrMenuType, rgTextAlign}) {
+        int right = group->fontMetrics().horizontalAdvance(group->title()) + 16;
+        for (QRadioButton *b : group->findChildren<QRadioButton *>())
+            right = std::max(right, b->x() + b->width() + 8);
+        group->resize(std::max(group->width(), right), group->height());
+    }
+    const auto after = [](QWidget *w) { return w->x() + w->width() + 8; };
+    rgrMenuType->move(std::max(rgrMenuType->x(), after(rgrButtonSize)), rgrMenuType->y());
+    if (FDesign.IsHorizontal()) {
+        gbMenuSpacing->move(std::max(gbMenuSpacing->x(), after(rgrMenuType)), gbMenuSpacing->y());
+    } else {
+        rgTextAlign->move(std::max(rgTextAlign->x(), after(rgrMenuType)), rgTextAlign->y());
+        // Under the button sizes, clear of the button types beside them.
+        gbMenuSpacing->move(gbMenuSpacing->x(), std::max(rgrButtonSize->geometry().bottom(),
+                                                         rgrMenuType->geometry().bottom()) + 9);
+    }
+
+    // The bottom buttons and the edit commands side by side, as wide as their captions.
+    const QList<QWidget *> bottom{btnSave, btnPublish, btnRefresh, btnPreview, btnClose};
+    for (int i = 0; i < bottom.size(); ++i)
+        bottom[i]->setGeometry(i * 108, bottom[i]->y(), 100, bottom[i]->height());
+    FlowCaptionRow(bottom, std::numeric_limits<int>::max(), 8, 0, 0);
+    panBottomButtons->resize(after(btnClose) - 8, panBottomButtons->height());
+    CenterControlHorizontally(panBottomButtons);
+
+    if (!FDesign.IsHorizontal()) {
+        // The position box keeps its right edge; its label goes above it where the two do not fit
+        // side by side.
+        WidenToCaption(cbAdjPos, 130);
+        cbAdjPos->move(std::max(0, pnlBrowser->width() - cbAdjPos->width() - 10), cbAdjPos->y());
+        const bool beside = after(lblAdjust) - 4 <= cbAdjPos->x();
+        lblAdjust->move(0, beside ? 15 : 0);
+        cbAdjPos->move(cbAdjPos->x(), beside ? 10 : 17);
+        return;
+    }
+    // The adjust row under the preview: on further lines where one is not enough, the strip higher.
+    FlowCaptionRow({chbMuteDuringDesign, lblAdjust}, std::numeric_limits<int>::max(), 4, 0, 0);
+    rbMenu->move(std::max(rbMenu->x(), after(lblAdjust) - 4), rbMenu->y());
+    const int lines = FlowCaptionRow({rbMenu, rbLogo, rbTitle, rbDescription, rbIconLinks, rbMusicOnOff},
+                                     pnlLineTop->width(), 4, rbMenu->x(), 19);
+    const int extra = (lines - 1) * 19;
+    pnlLineTop->resize(pnlLineTop->width(), 17 + extra);
+    SetAlignExtent(pnlLineBottom, 45 + extra);
+    SetAlignExtent(pnlBrowser, 225 + extra);
 }
 
 void TfrmMain::PlaceMenuEdit()
@@ -209,8 +267,12 @@ void TfrmMain::ApplyHintPicture()
 {
     const QString name = QStringLiteral("Lang/") + LanguageName
                          + (FDesign.IsHorizontal() ? QStringLiteral("_imgMenuBarHint.bmp") : QStringLiteral("_imgMenuBarHintV.bmp"));
-    // A missing picture keeps the one shown; the first one shown is the built-in picture.
-    LoadAppImage(imgMenuBarHint, FAppDir, name);
+    // A missing picture keeps the one shown; the first one shown is the built-in picture, which
+    // says the picture's hint in the language's words.
+    if (LoadAppImage(imgMenuBarHint, FAppDir, name))
+        FBuiltInHintPicture = false;
+    else if (FBuiltInHintPicture)
+        imgMenuBarHint->setPixmap(DefaultHintPicture(false, imgMenuBarHint->toolTip()));
     // Sizes from the picture itself: the label's own size is whatever the previous layout squeezed
     // it to.
     const QSize picture = imgMenuBarHint->pixmap().deviceIndependentSize().toSize();
@@ -545,6 +607,20 @@ void TfrmMain::FitMetaTagsWidth()
     grpMetaTags->resize(grpMetaTags->parentWidget()->width() - 40, grpMetaTags->height());
     const int margin = FDesign.IsHorizontal() ? 20 : 16;
     memoDescription->resize(std::max(80, grpMetaTags->width() - memoDescription->x() - margin), memoDescription->height());
+    // The note over the key words takes as many lines as the group's width asks; what lies under it
+    // moves down by the lines it gained, from where one line puts it. A group without room for the
+    // key words is one the page has not given its width yet.
+    if (grpMetaTags->width() <= pnlMetaKeyWords->width())
+        return;
+    lblMeta->resize(std::max(40, grpMetaTags->width() - lblMeta->x() - 12), lblMeta->height());
+    lblMeta->resize(lblMeta->width(), lblMeta->heightForWidth(lblMeta->width()));
+    const int shift = lblMeta->height() - lblMeta->heightForWidth(QWIDGETSIZE_MAX) + lblMeta->y() + 22 - lblMetaKeywords->y();
+    if (shift != 0) {
+        for (QWidget *w : std::initializer_list<QWidget *>{lblMetaKeywords, pnlMetaKeyWords, lblMetaDescription, memoDescription})
+            w->move(w->x(), w->y() + shift);
+        grpMetaTags->resize(grpMetaTags->width(), grpMetaTags->height() + shift);
+        FitHtmlSheet();
+    }
 }
 
 bool TfrmMain::SplitterCanResize(int newSize) const

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QStringList>
 
 namespace {
@@ -28,21 +29,7 @@ std::optional<QString> platformOpenDialog(const TOpenDialog &dialog, QWidget *pa
     return chosen;
 }
 
-std::optional<TFontValue> platformFontDialog(const TFontValue &initial, QWidget *parent)
-{
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, FontValueToQFont(initial), parent);
-    if (!ok)
-        return std::nullopt;
-    TFontValue font = initial;
-    font.Name = chosen.family();
-    if (chosen.pointSize() > 0)
-        font.Size = chosen.pointSize();
-    font.Bold = chosen.bold();
-    font.Italic = chosen.italic();
-    font.Underline = chosen.underline();
-    return font;
-}
+bool platformFontDialog(QFontDialog &dialog) { return dialog.exec() == QDialog::Accepted; }
 
 ColorChooser &colorChooser()
 {
@@ -96,7 +83,32 @@ std::optional<QString> ChooseOpenFile(const TOpenDialog &dialog, QWidget *parent
 
 std::optional<TFontValue> ChooseFont(const TFontValue &initial, QWidget *parent)
 {
-    return fontChooser()(initial, parent);
+    QFontDialog dialog(parent);
+    // Qt's own dialog, so that the font it starts from is known as shown.
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // Started from the face the text is drawn in, with its style: told of a face the desktop lacks,
+    // the dialog would show another one in its regular style.
+    QFont start = FontValueToQFont(initial);
+    const QFontInfo drawn(start);
+    start.setFamily(drawn.family());
+    start.setStyleName(drawn.styleName());
+    dialog.setCurrentFont(start);
+    const QFont shown = dialog.currentFont();
+    if (!fontChooser()(dialog))
+        return std::nullopt;
+    const QFont chosen = dialog.currentFont();
+    TFontValue font = initial;
+    if (chosen.family() != shown.family())
+        font.Name = chosen.family();
+    if (chosen.pointSize() > 0 && chosen.pointSize() != shown.pointSize())
+        font.Size = chosen.pointSize();
+    if (chosen.bold() != shown.bold())
+        font.Bold = chosen.bold();
+    if (chosen.italic() != shown.italic())
+        font.Italic = chosen.italic();
+    if (chosen.underline() != shown.underline())
+        font.Underline = chosen.underline();
+    return font;
 }
 
 QString FileDialogFilter(const QString &storedFilter)

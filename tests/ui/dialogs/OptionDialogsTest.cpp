@@ -9,6 +9,8 @@
 #include "uTextOptions.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,15 +161,14 @@ TEST_F(TextOptions, TheFontDialogStartsFromThePreviewAndCannotSetUnderline)
 {
     TTextOptions options = SampleTitle();
     options.Font.Underline = false;
-    TFontValue offered;
-    AnswerFont answer([&](const TFontValue &initial, QWidget *) -> std::optional<TFontValue> {
-        offered = initial;
-        TFontValue chosen = initial;
-        chosen.Name = "Times";
-        chosen.Size = 20;
-        chosen.Bold = false;
-        chosen.Underline = true;
-        return chosen;
+    QFont offered;
+    AnswerFont answer([&](QFontDialog &dialog) {
+        offered = dialog.currentFont();
+        QFont chosen("DejaVu Serif", 20);
+        chosen.setStyleName("Book");
+        dialog.setCurrentFont(chosen);
+        dialog.accept();
+        return true;
     });
     WhenShown<TfrmTextOptions>([](TfrmTextOptions *d) {
         d->chbIsItalic->click();
@@ -175,24 +176,89 @@ TEST_F(TextOptions, TheFontDialogStartsFromThePreviewAndCannotSetUnderline)
         EXPECT_FALSE(d->lblText->font().underline());
         EXPECT_FALSE(d->chbIsUnderlined->isChecked());
         EXPECT_FALSE(d->chbIsBolded->isChecked());
-        EXPECT_EQ(d->lblFontOptions->text(), "Font : Times\r\nSize : 20\r\nColor : 123456");
+        EXPECT_EQ(d->lblFontOptions->text(), "Font : DejaVu Serif\r\nSize : 20\r\nColor : 123456");
         d->btnOK->click();
     });
     EXPECT_TRUE(EditTextOptions(options, ""));
-    EXPECT_TRUE(offered == Font("Arial", 14, 0x563412, true, true, false));
-    EXPECT_TRUE(options.Font == Font("Times", 20, 0x563412, false, true, false));
+    EXPECT_EQ(offered.pointSize(), 14);
+    EXPECT_TRUE(offered.bold());
+    // The dialog offers no italic of these faces: the italic chosen beside it stays.
+    EXPECT_TRUE(options.Font == Font("DejaVu Serif", 20, 0x563412, false, true, false));
 }
 
 TEST_F(TextOptions, ACancelledFontDialogChangesNothing)
 {
     TTextOptions options = SampleTitle();
-    AnswerFont answer([](const TFontValue &, QWidget *) -> std::optional<TFontValue> { return std::nullopt; });
+    AnswerFont answer([](QFontDialog &dialog) {
+        dialog.reject();
+        return false;
+    });
     WhenShown<TfrmTextOptions>([](TfrmTextOptions *d) {
         d->btnChangeFont->click();
         d->btnOK->click();
     });
     EXPECT_TRUE(EditTextOptions(options, ""));
     ExpectSameOptions(options, SampleTitle());
+}
+
+// The font dialog shows a face the desktop lacks as another one; a user who changes only the size
+// there keeps the design's face with its bold and italic. A size the page cannot draw is taken as
+// the nearest it can, and the user is told; neither that size nor one read from a design makes the
+// dialog larger than the screen.
+TEST_F(ButtonOptions, TheFontDialogChangesOnlyWhatTheUserChangedWithinTheSizesThePageDraws)
+{
+    ASSERT_FALSE(QFontDatabase::hasFamily("Verdana")) << "the test needs a face the desktop lacks";
+    const auto onlySize = [](int size) {
+        return [size](QFontDialog &dialog) {
+            QFont shown = dialog.currentFont();
+            shown.setPointSize(size);
+            dialog.setCurrentFont(shown);
+            dialog.accept();
+            return true;
+        };
+    };
+    ScriptedMessageBox box;
+    TButtonOptions options = SampleButton();
+    options.Font.Bold = true;
+    options.Font.Italic = true;
+    {
+        AnswerFont answer(onlySize(14));
+        WhenShown<TfrmMenuTextOptions>([](TfrmMenuTextOptions *d) {
+            d->btnChangeFont->click();
+            d->btnOK->click();
+        });
+        ASSERT_TRUE(EditButtonOptions("Main Menu Normal", options));
+    }
+    EXPECT_TRUE(options.Font == Font("Verdana", 14, 0xFFFFFF, true, true, false));
+    EXPECT_TRUE(box.shown().isEmpty());
+
+    const auto fitsTheScreen = [](TfrmMenuTextOptions *d) {
+        const QRect screen = d->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(d->frameGeometry())) << d->width() << "x" << d->height();
+        EXPECT_TRUE(screen.contains(d->btnOK->mapToGlobal(d->btnOK->rect().bottomRight())));
+    };
+    {
+        AnswerFont answer(onlySize(999));
+        WhenShown<TfrmMenuTextOptions>([&](TfrmMenuTextOptions *d) {
+            d->btnChangeFont->click();
+            EXPECT_EQ(d->lblText->font().pointSize(), 96);
+            fitsTheScreen(d);
+            d->btnOK->click();
+        });
+        ASSERT_TRUE(EditButtonOptions("Main Menu Normal", options));
+    }
+    EXPECT_EQ(options.Font.Size, 96);
+    EXPECT_EQ(options.Font.Name, "Verdana");
+    EXPECT_EQ(box.texts(), QStringList{LangMsg(131)});
+
+    // A design's own size, whatever it is, and a long caption.
+    options.Font.Size = 999;
+    WhenShown<TfrmMenuTextOptions>([&](TfrmMenuTextOptions *d) {
+        QTest::qWait(0);
+        fitsTheScreen(d);
+        d->btnCancel->click();
+    });
+    EXPECT_FALSE(EditButtonOptions(QString(300, QChar('W')), options));
 }
 
 TEST_F(TextOptions, TheColourFieldsButtonColoursTheText)

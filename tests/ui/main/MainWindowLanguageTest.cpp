@@ -3,6 +3,7 @@
 #include "Messages.h"
 #include "TestSupport.h"
 #include "Trans.h"
+#include "uIconLinkOptions.h"
 #include "uMain.h"
 
 #include <QAbstractButton>
@@ -31,9 +32,9 @@ void CollectTexts(QObject *owner, const QString &section, Texts &texts)
 {
     for (QObject *o : owner->children()) {
         const QString name = o->objectName();
-        const bool dynamic = name.isEmpty() || name.startsWith("qt_") || name.startsWith("miLang")
-                          || name.startsWith("Msmi_") || owner->objectName() == "tbrMenus"
-                          || owner->objectName() == "miRecent"
+        const bool dynamic = name.isEmpty() || name.startsWith("qt_") || name.startsWith("Msmi_")
+                          || owner->objectName() == "tbrMenus" || owner->objectName() == "miRecent"
+                          || owner->objectName() == "miLanguage"
                           || name == "pnlXYShows" || name == "lblMenuSpacing";  // read-outs
         if (!dynamic) {
             QString caption, hint;
@@ -204,4 +205,36 @@ TEST_F(MainWindowLanguage, TheVerticalLayoutKeepsItsButtonSizeNamesThroughASwitc
     EXPECT_EQ(items(), (QStringList{LangMsg(102), LangMsg(103)}));
     w.findChild<QAction *>("miLangEnglish")->trigger();
     EXPECT_EQ(items(), (QStringList{"Fit Menu Width", "Fit Button Text"}));
+}
+
+// What the window draws or writes itself from the language's texts changes with a switch, at once:
+// the hint picture, the page shown while no project is open, the position read-out, the Language
+// menu; and a dialog made afterwards names its colour fields in the language.
+TEST_F(MainWindowLanguage, TheTextsTheWindowDrawsItselfFollowASwitchAtOnce)
+{
+    CopyTree(ShippedDataDir() + "Templates", prog.file("Templates"));
+    prog.write("Lang/Deutsch.dic", QStringLiteral("[Global]\r\nm_17=Lage\r\nm_132=Kein Projekt offen.\r\n"
+                                                  "m_133=Beginnen Sie ein neues.\r\n[frmMain]\r\nc_miLanguage=Sprache\r\n"
+                                                  "h_imgMenuBarHint=Klicken f\u00FCr ein Men\u00FC\r\nc_rbMenu=Men\u00FC\r\n"
+                                                  "[frmIconLinkOptions]\r\nc_lblNormalCurrentColor=Jetzige Farbe\r\n"
+                                                  "c_lblActiveStandardPalette=Farben\r\n").toUtf8());
+    TfrmMain w(prog.path());
+    const QImage englishHint = w.imgMenuBarHint->pixmap().toImage();
+    EXPECT_TRUE(w.pnlXYShows->text().startsWith("Menu Position (")) << w.pnlXYShows->text().toStdString();
+    EXPECT_TRUE(prog.read("MenuPreview/flashmenu.htm").contains("<b>No project is open.</b>"));
+
+    w.findChild<QAction *>("miLangDeutsch")->trigger();
+    EXPECT_EQ(w.miLanguage->title(), "Sprache");
+    EXPECT_TRUE(w.pnlXYShows->text().startsWith(QString::fromUtf8("Men\u00fc Lage ("))) << w.pnlXYShows->text().toStdString();
+    const QImage germanHint = w.imgMenuBarHint->pixmap().toImage();
+    EXPECT_NE(germanHint, englishHint);
+    EXPECT_EQ(germanHint, DefaultHintPicture(false, QString::fromUtf8("Klicken f\u00fcr ein Men\u00fc")).toImage());
+    const QByteArray page = prog.read("MenuPreview/flashmenu.htm");
+    EXPECT_TRUE(page.contains("<b>Kein Projekt offen.</b><br>Beginnen Sie ein neues.")) << page.toStdString();
+
+    TfrmIconLinkOptions icons(prog.path());
+    EXPECT_EQ(icons.findChild<QLabel *>("lblNormalCurrentColor")->text(), "Jetzige Farbe");
+    EXPECT_EQ(icons.findChild<QLabel *>("lblNormalStandardPalette")->text(), "Standard Color Palette");
+    EXPECT_EQ(icons.findChild<QLabel *>("lblActiveStandardPalette")->text(), "Farben");
+    EXPECT_TRUE(box.shown().isEmpty()) << box.texts().join("\n").toStdString();
 }

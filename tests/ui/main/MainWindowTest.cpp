@@ -76,7 +76,10 @@ TEST_F(MainWindow, StartsWithTheBlankProject)
 {
     TfrmMain w(prog.path());
     EXPECT_EQ(w.Design().FNoProject, 1);
-    EXPECT_EQ(prog.read("MenuPreview/flashmenu.htm"), prog.read("Templates/Horizontal/HTML/NoMenu.htm"));
+    QByteArray page = prog.read("Templates/Horizontal/HTML/NoMenu.htm");
+    page.replace("%NO_PROJECT%", "No project is open.");
+    page.replace("%NO_PROJECT_HINT%", "Start a new project or open an existing one to see its menu here.");
+    EXPECT_EQ(prog.read("MenuPreview/flashmenu.htm"), page);
     EXPECT_EQ(w.Browser()->Size(), w.findChild<QWebEngineView *>("WebBrowser")->size());
     EXPECT_TRUE(box.shown().isEmpty()) << box.texts().join("\n").toStdString();
 }
