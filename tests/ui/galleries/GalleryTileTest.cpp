@@ -96,7 +96,7 @@ TEST_F(TileTest, LargePicturesAreDecodedAtTileSize)
 TEST_F(TileTest, SharpPicturesHaveAsManyPixelsAsTheScreenShows)
 {
     const qreal ratio = qApp->devicePixelRatio();
-    for (const QPixmap &drawn : {ProgramPicture(QSize(210, 409)), DefaultHintPicture(false)}) {
+    for (const QPixmap &drawn : {ProgramPicture(QSize(210, 409)), DefaultHintPicture(false, QStringLiteral("Click to add a menu"))}) {
         EXPECT_EQ(drawn.devicePixelRatio(), ratio);
         EXPECT_EQ(drawn.size(), (drawn.deviceIndependentSize() * ratio).toSize());
     }
