@@ -9,10 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <atomic>
-#include <dirent.h>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <grp.h>
@@ -498,65 +494,17 @@ TEST(ZipArchive, ATeamMateSwappingTheFolderOrATemporaryNeverPassesForASaveReache
     }
 }
 
-namespace {
-
-// While set, renames here refuse as an SMB share does: nothing is renamed that this process holds
-// open, nor over a file it holds open.
-std::atomic<bool> renamesAsOnSmb{false};
-
-bool HeldOpen(int folder, const char *name)
-{
-    struct stat file;
-    if (fstatat(folder, name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode))
-        return false;
-    DIR *fds = opendir("/proc/self/fd");
-    bool held = false;
-    while (const dirent *entry = fds ? readdir(fds) : nullptr) {
-        struct stat open;
-        const int fd = atoi(entry->d_name);
-        if (entry->d_name[0] != '.' && fd != dirfd(fds) && fstat(fd, &open) == 0 && open.st_dev == file.st_dev
-            && open.st_ino == file.st_ino)
-            held = true;
-    }
-    if (fds)
-        closedir(fds);
-    return held;
-}
-
-template <typename Real>
-Real RealFunction(const char *name)
-{
-    return reinterpret_cast<Real>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int renameat(int oldFolder, const char *oldName, int newFolder, const char *newName)
-{
-    static const auto real = RealFunction<int (*)(int, const char *, int, const char *)>("renameat");
-    if (renamesAsOnSmb && (HeldOpen(oldFolder, oldName) || HeldOpen(newFolder, newName))) {
-        errno = EACCES;
-        return -1;
-    }
-    return real(oldFolder, oldName, newFolder, newName);
-}
-
-extern "C" int rename(const char *oldName, const char *newName)
-{
-    return renameat(AT_FDCWD, oldName, AT_FDCWD, newName);
-}
-
 TEST(ZipArchive, ASaveRenamesNothingItHoldsOpenAsAnSmbShareDemands)
 {
+    if (!InChildLike("smb"))
+        return;
     TempFolder base, out;
     base.write("a.txt", "new");
     out.write("p.tvp", "old project");
-    renamesAsOnSmb = true;
     const QString error = ExceptionText([&] {
         WriteZipArchive(out.file("p.tvp"), base.path(), {"a.txt"});
         WriteZipArchive(out.file("new.tvp"), base.path(), {"a.txt"});
     });
-    renamesAsOnSmb = false;
     EXPECT_EQ(error, QString());
     for (const char *name : {"p.tvp", "new.tvp"}) {
         TempFolder unpacked;

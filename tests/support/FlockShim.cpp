@@ -1,8 +1,8 @@
 // Loaded (LD_PRELOAD) into a test's child process, so that flock answers as a file system's does:
 //   TOLVANAR_FLOCK=none   no locks at all (ENOLCK), as NFS without its lock service
 //   TOLVANAR_FLOCK=nfs    an exclusive lock is a write lock: refused (EBADF) on a read-only descriptor
-//   TOLVANAR_FLOCK=smb    locks as here, but no folder holding a file this process has open is renamed
-//                         or removed (EACCES), as SMB refuses
+//   TOLVANAR_FLOCK=smb    locks as here, but no file this process has open, nor folder holding one, is
+//                         renamed, renamed over or removed (EACCES), as SMB refuses
 //   TOLVANAR_FLOCK=local  as the system answers
 // It also counts the files opened and looked at by name, for a test that bounds them.
 #include <cerrno>
@@ -26,15 +26,15 @@ bool Like(const char *fileSystem)
     return mode && std::strcmp(mode, fileSystem) == 0;
 }
 
-// Whether SMB would refuse to rename or remove the folder path names: one that holds a file this
-// process has open.
-bool HoldsOpenFiles(int at, const char *path)
+// Whether SMB would refuse to rename or remove path, or to rename another file over it: a file this
+// process holds open, or a folder holding one.
+bool HeldOpen(int at, const char *path)
 {
     if (!Like("smb"))
         return false;
-    char folder[PATH_MAX];
+    char name[PATH_MAX];
     if (path[0] == '/') {
-        std::snprintf(folder, sizeof folder, "%s", path);
+        std::snprintf(name, sizeof name, "%s", path);
     } else {
         char base[PATH_MAX], link[64];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", at);
@@ -43,24 +43,34 @@ bool HoldsOpenFiles(int at, const char *path)
         if (n < 0)
             return false;
         base[n] = 0;
-        std::snprintf(folder, sizeof folder, "%s/%s", base, path);
+        std::snprintf(name, sizeof name, "%s/%s", base, path);
     }
     struct stat st;
-    if (lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode))
+    if (lstat(name, &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode)))
         return false;
-    const size_t length = std::strlen(folder);
-    bool holds = false;
+    const size_t length = std::strlen(name);
+    bool held = false;
     DIR *fds = opendir("/proc/self/fd");
     while (const dirent *e = fds ? readdir(fds) : nullptr) {
-        char link[300], target[PATH_MAX];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%s", e->d_name);
-        const ssize_t n = readlink(link, target, sizeof target - 1);
-        if (n > ssize_t(length) && std::strncmp(target, folder, length) == 0 && target[length] == '/')
-            holds = true;
+        const int fd = std::atoi(e->d_name);
+        if (e->d_name[0] == '.' || fd == dirfd(fds))
+            continue;
+        if (S_ISREG(st.st_mode)) {
+            // The file itself, by whatever name it was opened.
+            struct stat opened;
+            if (fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino)
+                held = true;
+        } else {
+            char link[64], target[PATH_MAX];
+            std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+            const ssize_t n = readlink(link, target, sizeof target - 1);
+            if (n > ssize_t(length) && std::strncmp(target, name, length) == 0 && target[length] == '/')
+                held = true;
+        }
     }
     if (fds)
         closedir(fds);
-    return holds;
+    return held;
 }
 
 template <typename Function>
@@ -123,7 +133,7 @@ int fstatat64(int folder, const char *name, struct stat64 *st, int flags)
 
 int rename(const char *from, const char *to)
 {
-    if (HoldsOpenFiles(AT_FDCWD, from)) {
+    if (HeldOpen(AT_FDCWD, from) || HeldOpen(AT_FDCWD, to)) {
         errno = EACCES;
         return -1;
     }
@@ -133,7 +143,7 @@ int rename(const char *from, const char *to)
 
 int renameat(int fromAt, const char *from, int toAt, const char *to)
 {
-    if (HoldsOpenFiles(fromAt, from)) {
+    if (HeldOpen(fromAt, from) || HeldOpen(toAt, to)) {
         errno = EACCES;
         return -1;
     }
@@ -143,7 +153,7 @@ int renameat(int fromAt, const char *from, int toAt, const char *to)
 
 int renameat2(int fromAt, const char *from, int toAt, const char *to, unsigned flags)
 {
-    if (HoldsOpenFiles(fromAt, from)) {
+    if (HeldOpen(fromAt, from) || HeldOpen(toAt, to)) {
         errno = EACCES;
         return -1;
     }
@@ -153,7 +163,7 @@ int renameat2(int fromAt, const char *from, int toAt, const char *to, unsigned f
 
 int unlinkat(int at, const char *name, int flags)
 {
-    if ((flags & AT_REMOVEDIR) && HoldsOpenFiles(at, name)) {
+    if ((flags & AT_REMOVEDIR) && HeldOpen(at, name)) {
         errno = EACCES;
         return -1;
     }
@@ -163,7 +173,7 @@ int unlinkat(int at, const char *name, int flags)
 
 int rmdir(const char *path)
 {
-    if (HoldsOpenFiles(AT_FDCWD, path)) {
+    if (HeldOpen(AT_FDCWD, path)) {
         errno = EACCES;
         return -1;
     }
