@@ -880,27 +880,14 @@ TEST(Player, ScreenshotOfTheDefaultDesign)
 
 // A horizontal and a vertical banner with a main entry of six sub-entries too many and too wide for
 // a menu frame of the design's size, published as each output type.
-class PlayerPublished : public Publish {
+class PlayerPublished : public PublishBanner {
 protected:
-    void SetUp() override
-    {
-        Publish::SetUp();
-        design.Controls.BackgroundImage.clear();
-        design.Controls.LogoImage.clear();
-        design.Controls.BackgroundSound.clear();
-    }
-
     void Design(bool horizontal)
     {
-        design.ResetDesign(true);
-        design.SetOrientation(horizontal);
-        window.pane.size = horizontal ? QSize(1000, 150) : QSize(200, 460);
-        design.FStoreOptions.BackgroundWidth = horizontal ? 1004 : 200;
-        design.FStoreOptions.BackgroundHeight = horizontal ? 150 : 460;
-        design.FMenuX = horizontal ? 300 : 20;
-        design.FMenuY = horizontal ? 110 : 300;
-        for (TFontInfo &font : design.FStoreOptions.Fonts)
-            font.Size = 13;
+        if (horizontal)
+            Banner(true, QSize(1004, 150), QPoint(300, 110), QSize(1000, 150));
+        else
+            Banner(false, QSize(200, 460), QPoint(20, 300), QSize(200, 460));
         design.AddMainMenuEntry(QString(), QStringLiteral("Home"), true, QStringLiteral("mainFrame"), QStringLiteral("mainbody.htm"));
         const int products = design.AddMainMenuEntry(QString(), QStringLiteral("Products"), true,
                                                      QStringLiteral("mainFrame"), QStringLiteral("mainbody.htm"));

@@ -110,3 +110,30 @@ protected:
     QString outText(const QString &name) const { return QString::fromUtf8(ReadFileBytes(out() + name)); }
     QString workText(const QString &name) const { return QString::fromUtf8(prog.read("MenuPreview/" + name)); }
 };
+
+// The project without its background picture, logo and sound, for a banner drawn afresh: an empty
+// design with fonts of 13 points.
+class PublishBanner : public Publish {
+protected:
+    void SetUp() override
+    {
+        Publish::SetUp();
+        design.Controls.BackgroundImage.clear();
+        design.Controls.LogoImage.clear();
+        design.Controls.BackgroundSound.clear();
+    }
+
+    // The menu at menu on a background of the given size, shown in a designer's pane of paneSize.
+    void Banner(bool horizontal, QSize background, QPoint menu, QSize paneSize)
+    {
+        design.ResetDesign(true);
+        design.SetOrientation(horizontal);
+        window.pane.size = paneSize;
+        design.FStoreOptions.BackgroundWidth = background.width();
+        design.FStoreOptions.BackgroundHeight = background.height();
+        design.FMenuX = menu.x();
+        design.FMenuY = menu.y();
+        for (TFontInfo &font : design.FStoreOptions.Fonts)
+            font.Size = 13;
+    }
+};

@@ -18,30 +18,17 @@ namespace {
 // What a script's exit status says: passed, failed, or skipped (a browser is missing).
 constexpr int kSkipped = 77;
 
-class BrowserVisitors : public Publish {
+class BrowserVisitors : public PublishBanner {
 protected:
     QJsonArray sites;
 
-    void SetUp() override
-    {
-        Publish::SetUp();
-        design.Controls.BackgroundImage.clear();
-        design.Controls.LogoImage.clear();
-        design.Controls.BackgroundSound.clear();
-    }
-
     void Start(bool horizontal)
     {
-        design.ResetDesign(true);
-        design.SetOrientation(horizontal);
         // A vertical menu is published as wide as the designer's pane, here wider than the design.
-        window.pane.size = horizontal ? QSize(1000, 150) : QSize(240, 460);
-        design.FStoreOptions.BackgroundWidth = horizontal ? 1004 : 180;
-        design.FStoreOptions.BackgroundHeight = horizontal ? 150 : 460;
-        design.FMenuX = horizontal ? 300 : 20;
-        design.FMenuY = horizontal ? 100 : 120;
-        for (TFontInfo &font : design.FStoreOptions.Fonts)
-            font.Size = 13;
+        if (horizontal)
+            Banner(true, QSize(1004, 150), QPoint(300, 100), QSize(1000, 150));
+        else
+            Banner(false, QSize(180, 460), QPoint(20, 120), QSize(240, 460));
     }
 
     // The road of a touch visitor: a parent that links into its own window, one without a link and
