@@ -192,7 +192,7 @@ void TfrmMain::CreateMenus()
     miEdit->addAction(a_OpenPreview);
     miIconLinksOptions = Named(miEdit->addAction(QStringLiteral("Icon Link &Options...")), "miIconLinksOptions");
 
-    miOption = Named(bar->addMenu(QStringLiteral("Options")), "miOption");
+    miOption = Named(bar->addMenu(QStringLiteral("Op&tions")), "miOption");
     miLanguage = Named(miOption->addMenu(QStringLiteral("Language")), "miLanguage");
     miSettings = Named(miOption->addAction(QStringLiteral("Settings...")), "miSettings");
 
