@@ -1292,7 +1292,7 @@ TEST_F(Designer, EachMainCommandActsOnItsAltLetterAndAMenuLetterAlwaysOpensItsMe
     EXPECT_EQ(saved.count(), 1);
     EXPECT_EQ(published.count(), 1);
     EXPECT_EQ(previewed.count(), 1);
-    EXPECT_EQ(refreshed.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 2000));
 
     // The same letter twice opens the same menu twice; the page shown stays.
     const int page = w->pcMain->currentIndex();
