@@ -26,11 +26,13 @@ TfraFileEdit::TfraFileEdit(const QString &programFolder, QWidget *parent)
     btnOpenFileDialog = new QToolButton(this);
     btnOpenFileDialog->setObjectName(QStringLiteral("btnOpenFileDialog"));
     btnOpenFileDialog->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    btnOpenFileDialog->setToolTip(QStringLiteral("Browse"));
     connect(btnOpenFileDialog, &QToolButton::clicked, this, &TfraFileEdit::btnOpenFileDialogClick);
 
     const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
     ImageList1 << clear << QIcon(clear.pixmap(16, 16, QIcon::Disabled));
     a_ClearFileName = new QAction(ImageList1[0], QString(), this);
+    a_ClearFileName->setToolTip(QStringLiteral("Clear"));
     a_ClearFileName->setObjectName(QStringLiteral("a_ClearFileName"));
     connect(a_ClearFileName, &QAction::triggered, this, &TfraFileEdit::a_ClearFileNameExecute);
     btnClearFileName = new QToolButton(this);

@@ -464,6 +464,7 @@ void TfrmMain::CreateFlashOptionsPage()
         (*field)->setGeometry(202, 23 + row++ * TMenuStateGrid::RowHeight, 24, TMenuStateGrid::RowHeight);
         (*field)->setToolTip(QStringLiteral("Edit font"));
         const int r = row - 1;
+        MenuStringGrid->SetRowButton(r, *field);
         connect(*field, &QPushButton::clicked, this, [this, r] { ButtonStateClick(r); });
     }
 
