@@ -131,7 +131,10 @@ void NameControls(QWidget *form)
         }
         if (name.isEmpty())
             name = ContextOf(qobject_cast<QComboBox *>(w->parentWidget()) ? w->parentWidget() : w, box);
-        const QString hint = Plain(w->toolTip());
+        // A button without a hint of its own may carry one for readers only.
+        QString hint = Plain(w->toolTip());
+        if (hint.isEmpty())
+            hint = w->property("tvReaderHint").toString();
         if (button && !box && !hint.isEmpty())
             name = name.isEmpty() ? hint : name + QStringLiteral(": ") + hint;
         if (name.isEmpty())

@@ -1,6 +1,7 @@
 // What a screen reader meets in the main window and the dialogs: every control it can focus has a
 // name of its own, the gallery tiles say which template they show, whether they are chosen and how
 // to take them, and the colour grid tells its cells apart.
+#include "ColorGrid.h"
 #include "GalleryFixture.h"
 #include "Messages.h"
 #include "Trans.h"
@@ -12,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -91,4 +93,44 @@ TEST_F(ScreenReader, EveryFocusableControlOfTheMainWindowAndItsDialogsHasANameOf
     TfrmPresetDesign presets(prog.file("Templates/"), true);
     presets.LoadDesigns();
     ExpectEveryControlNamed(&presets);
+}
+
+TEST_F(ScreenReader, GalleryTilesTellTheirTemplateAndChoiceAndTheColourGridItsCells)
+{
+    TfrmPresetDesign presets(prog.file("Templates/"), true);
+    presets.LoadDesigns();
+    presets.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !presets.FSelectedDesign.isEmpty(); }, 10000));
+    const QList<TGalleryTile *> tiles = presets.Tiles();
+    ASSERT_GE(tiles.size(), 2);
+    QAccessibleInterface *first = QAccessible::queryAccessibleInterface(tiles[0]);
+    QAccessibleInterface *second = QAccessible::queryAccessibleInterface(tiles[1]);
+    EXPECT_EQ(first->text(QAccessible::Name), presets.FDesignNames[0]);
+    EXPECT_EQ(second->text(QAccessible::Name), presets.FDesignNames[1]);
+    EXPECT_TRUE(first->state().selectable);
+    EXPECT_TRUE(first->state().selected);
+    EXPECT_FALSE(second->state().selected);
+    ASSERT_TRUE(second->actionInterface());
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(presets.FSelectedDesign, presets.FDesignNames[1] + ".xml");
+    EXPECT_TRUE(second->state().selected);
+    EXPECT_FALSE(first->state().selected);
+    presets.WaitForRefresh();
+
+    TfrmIconLinkOptions links(prog.path());
+    links.show();
+    TColorGrid *grid = links.cgNormalLinkColorPalette;
+    grid->SetForegroundIndex(0);
+    QAccessibleInterface *palette = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_EQ(palette->childCount(), 16);
+    EXPECT_EQ(palette->child(0)->text(QAccessible::Name), "#000000");
+    EXPECT_EQ(palette->child(15)->text(QAccessible::Name), "#FFFFFF");
+    EXPECT_TRUE(palette->child(0)->state().selected);
+    EXPECT_EQ(palette->indexOfChild(palette->child(9)), 9);
+    QSignalSpy picked(grid, &TColorGrid::Change);
+    palette->child(9)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(grid->ForegroundIndex(), 9);
+    EXPECT_EQ(picked.count(), 1);
+    EXPECT_TRUE(palette->child(9)->state().selected);
+    EXPECT_FALSE(palette->child(0)->state().selected);
 }

@@ -5,6 +5,8 @@
 #include "Paths.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
@@ -28,6 +30,49 @@ QString TemplateFileUnder(const QString &folder, const QString &name)
     if (!found.startsWith(base) || SafePathUnder(base, found.mid(base.size())).isEmpty())
         return QString();
     return found;
+}
+
+// What a screen reader meets in a tile: an item of the list named after its template, chosen or
+// not, taken by its press action as by a click.
+class TTileAccessible : public QAccessibleWidget {
+public:
+    explicit TTileAccessible(TGalleryTile *tile) : QAccessibleWidget(tile, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        if (QLabel *caption = Tile()->Caption())
+            return caption->text();
+        return QFileInfo(Tile()->PictureFile()).completeBaseName();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;  // the arrow keys bring the focus to it
+        s.selectable = true;
+        s.selected = Tile()->IsHighlighted();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        TGalleryTile *tile = Tile();
+        if (name == pressAction() && tile->isEnabled() && tile->OnClick && (tile->PictureClickable() || tile->Caption())) {
+            const auto handler = tile->OnClick;
+            handler(tile);
+        }
+    }
+
+private:
+    TGalleryTile *Tile() const { return static_cast<TGalleryTile *>(widget()); }
+};
+
+QAccessibleInterface *TileAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TGalleryTile") && object && object->isWidgetType())
+        return new TTileAccessible(static_cast<TGalleryTile *>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -60,6 +105,8 @@ TGalleryTile::TGalleryTile(QWidget *parent, int tag, const QRect &rect, const QS
                            const QString &fallback, const QString &caption, bool withCaption, bool stretch)
     : QFrame(parent), FTag(tag)
 {
+    static const bool readerInterface = (QAccessible::installFactory(TileAccessible), true);
+    Q_UNUSED(readerInterface);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
@@ -157,7 +204,13 @@ bool TGalleryTile::focusNextPrevChild(bool next)
 
 void TGalleryTile::SetHighlighted(bool on)
 {
-    FHighlighted = on;
+    if (FHighlighted != on) {
+        FHighlighted = on;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     QPalette p = palette();
     const QPalette app = QApplication::palette();
     p.setColor(QPalette::Window, on ? app.color(QPalette::Highlight) : app.color(QPalette::Button));
