@@ -36,8 +36,8 @@ struct TReaderWalk {
             const QString who = QString::number(child->role(), 16) + " " + (o ? o->objectName() : QString()) + " in " +
                                 (o && o->parent() ? o->parent()->objectName() : QString());
             if (child->state().focusable) {
-                if (name.isEmpty())
-                    Unnamed << who;
+                if (name.size() < 2)  // nothing, or a letter such as "F"
+                    Unnamed << who + " \"" + name + "\"";
                 const QAccessible::Role role = child->role();
                 if (role == QAccessible::EditableText || role == QAccessible::RadioButton)
                     ByName.insert(QString::number(role) + ":" + name, who);
