@@ -6,14 +6,16 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QEvent>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
-#include <QStackedWidget>
 #include <QRegularExpression>
+#include <QStackedWidget>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -44,8 +46,13 @@ QLabel *LabelBeside(const QWidget *x, bool rightFirst)
         if (l->buddy() == x)
             return l;
     if (auto *form = qobject_cast<QFormLayout *>(parent->layout()))
-        if (auto *l = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(x))))
-            return l;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+            QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+            const bool holds = field && (field->widget() == x || (field->layout() && field->layout()->indexOf(x) >= 0));
+            if (holds && label && qobject_cast<QLabel *>(label->widget()))
+                return static_cast<QLabel *>(label->widget());
+        }
     const QRect r = x->geometry();
     QLabel *right = nullptr, *left = nullptr, *above = nullptr;
     for (QLabel *l : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
@@ -66,6 +73,22 @@ QLabel *LabelBeside(const QWidget *x, bool rightFirst)
     return left ? left : above;
 }
 
+// The nearest control at the left of w on its row that is no label.
+const QWidget *FieldLeftOf(const QWidget *w)
+{
+    const QRect r = w->geometry();
+    const QWidget *best = nullptr;
+    for (QWidget *s : w->parentWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const QRect g = s->geometry();
+        if (s == w || qobject_cast<QLabel *>(s) || !Shown(s) || s->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (g.center().y() >= r.top() && g.center().y() <= r.bottom() && g.right() <= r.left() + 2 &&
+            (!best || g.right() > best->geometry().right()))
+            best = s;
+    }
+    return best;
+}
+
 // What stands for w on screen: a label beside it or beside a frame holding it, else the title of
 // its group or the tab of its page.
 QString ContextOf(const QWidget *w, bool rightFirst)
@@ -73,6 +96,11 @@ QString ContextOf(const QWidget *w, bool rightFirst)
     for (const QWidget *x = w; x && !x->isWindow(); x = x->parentWidget()) {
         if (QLabel *l = LabelBeside(x, rightFirst && x == w))
             return Plain(l->text());
+        // A button beside a field (the font button of a text) goes by the field's label.
+        if (x == w && qobject_cast<const QAbstractButton *>(w))
+            if (const QWidget *field = FieldLeftOf(w))
+                if (QLabel *l = LabelBeside(field, false))
+                    return Plain(l->text());
         const QWidget *p = x->parentWidget();
         if (auto *g = qobject_cast<const QGroupBox *>(p); g && !Plain(g->title()).isEmpty())
             return Plain(g->title());
@@ -108,6 +136,7 @@ QString ClickLabelsOf(const QWidget *form, const QWidget *w)
 
 void NameControls(QWidget *form)
 {
+    QList<QWidget *> named;
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->isWindow())
             continue;
@@ -116,7 +145,9 @@ void NameControls(QWidget *form)
         w->setAccessibleName(QString());
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
         const QString own = iface ? iface->text(QAccessible::Name).trimmed() : QString();
-        if (own.size() >= 2 && !IsSurroundingTitle(w, own))
+        // A name of its own says something ("..." does not); a list's name is only its value.
+        const bool says = own.size() >= 2 && own.contains(QRegularExpression(QStringLiteral("\\w")));
+        if (says && !IsSurroundingTitle(w, own) && !qobject_cast<QComboBox *>(w))
             continue;
         auto *button = qobject_cast<QAbstractButton *>(w);
         const bool box = qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w);
@@ -143,28 +174,61 @@ void NameControls(QWidget *form)
             continue;
         w->setAccessibleName(name);
         w->setProperty(DerivedName, true);
+        named << w;
+    }
+    // Two controls named alike ("Current Color" of two colour groups) take their group's title.
+    QList<QWidget *> shared;
+    for (QWidget *w : named)
+        if (std::any_of(named.begin(), named.end(), [w](QWidget *o) {
+                return o != w && o->accessibleName() == w->accessibleName() && o->metaObject() == w->metaObject();
+            }))
+            shared << w;
+    for (QWidget *w : shared) {
+        for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto *g = qobject_cast<const QGroupBox *>(p); g && !Plain(g->title()).isEmpty()) {
+                w->setAccessibleName(Plain(g->title()) + QStringLiteral(": ") + w->accessibleName());
+                break;
+            }
     }
 }
 
 class TReaderNamer : public QObject {
 public:
-    explicit TReaderNamer(QWidget *form) : QObject(form) { form->installEventFilter(this); }
+    explicit TReaderNamer(QWidget *form) : QObject(form), FForm(form)
+    {
+        setObjectName(QStringLiteral("tvReaderNamer"));
+        Watch();
+    }
+    void Watch()
+    {
+        FForm->installEventFilter(this);
+        // A page comes on screen, and its controls into their places, when its tab is chosen.
+        for (QTabWidget *tabs : FForm->findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                tabs->widget(i)->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
         // Shown: the controls stand where the user sees them, so the labels beside them are found.
         if (event->type() == QEvent::Show)
-            NameControls(static_cast<QWidget *>(watched));
+            NameControls(FForm);
         return false;
     }
+
+private:
+    QWidget *FForm;
 };
 
 } // namespace
 
 void NameForReaders(QWidget *form)
 {
-    if (!form->findChild<TReaderNamer *>(QString(), Qt::FindDirectChildrenOnly))
+    // The namer has no meta-object of its own: it is found by its name.
+    if (auto *namer = form->findChild<QObject *>(QStringLiteral("tvReaderNamer"), Qt::FindDirectChildrenOnly))
+        static_cast<TReaderNamer *>(namer)->Watch();
+    else
         new TReaderNamer(form);
     NameControls(form);
 }
