@@ -3,6 +3,7 @@
 #include "ClickLabel.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 
 namespace {
 
+// The name this routine gave a control last; a name the program sets itself differs from it.
 const char *const DerivedName = "tvReaderNameDerived";
 
 QString Plain(QString text)
@@ -140,7 +142,7 @@ void NameControls(QWidget *form)
     for (QWidget *w : form->findChildren<QWidget *>()) {
         if (w->focusPolicy() == Qt::NoFocus || w->isWindow())
             continue;
-        if (!w->accessibleName().isEmpty() && !w->property(DerivedName).toBool())
+        if (!w->accessibleName().isEmpty() && w->accessibleName() != w->property(DerivedName).toString())
             continue;  // named by the program itself
         w->setAccessibleName(QString());
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
@@ -170,10 +172,12 @@ void NameControls(QWidget *form)
             name = name.isEmpty() ? hint : name + QStringLiteral(": ") + hint;
         if (name.isEmpty())
             name = hint;
+        // A scrolling area with nothing beside it is the window's body.
+        if (name.isEmpty() && qobject_cast<QAbstractScrollArea *>(w))
+            name = Plain(w->window()->windowTitle());
         if (name.isEmpty())
             continue;
         w->setAccessibleName(name);
-        w->setProperty(DerivedName, true);
         named << w;
     }
     // Two controls named alike ("Current Color" of two colour groups) take their group's title.
@@ -190,6 +194,8 @@ void NameControls(QWidget *form)
                 break;
             }
     }
+    for (QWidget *w : named)
+        w->setProperty(DerivedName, w->accessibleName());
 }
 
 class TReaderNamer : public QObject {
