@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "Paths.h"
+#include "ReaderNames.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +198,7 @@ void TranslateForm(QWidget *form, const QString &section, EditTexts edits)
     form->setWindowTitle(ReadLangString(form->windowTitle(), section, QStringLiteral("c_") + form->objectName()));
     if (fileLoaded())
         translateOwned(form, section, edits);
+    NameForReaders(form);
 }
 
 void TranslateFrame(QWidget *frame, const QString &section, EditTexts edits)

@@ -227,6 +227,13 @@ TfrmIconLinkOptions::TfrmIconLinkOptions(const QString &programFolder, QWidget *
 
     TranslateForm(this, QStringLiteral("frmIconLinkOptions"));
     TranslateFrame(fraIconLinkParam, QStringLiteral("frmIconLinkOptions.fraIconLinkParam"));
+    // A screen reader tells the rows apart by their number, under the columns' headings.
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        rbLinkButton[i]->setAccessibleName(lblSelectLink->text() + QLatin1Char(' ') + n);
+        QCheckBox *boxes[4] = {cbFirst, cbSecond, cbThird, cbFourth};
+        boxes[i]->setAccessibleName(lblActive->text() + QLatin1Char(' ') + n);
+    }
     SetFormFont();
     resize(574, 566);
     qApp->installEventFilter(this);

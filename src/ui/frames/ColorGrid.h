@@ -23,6 +23,11 @@ public:
     // Returns whether a cell holds it. Emits nothing.
     bool SelectColor(int32_t color);
 
+    // Picks a cell as a click on it does.
+    void PickCell(int index);
+    // The cell's place in the widget.
+    QRect CellRect(int index) const { return cellRect(index); }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 

@@ -26,16 +26,19 @@ TfraFileEdit::TfraFileEdit(const QString &programFolder, QWidget *parent)
     btnOpenFileDialog = new QToolButton(this);
     btnOpenFileDialog->setObjectName(QStringLiteral("btnOpenFileDialog"));
     btnOpenFileDialog->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
+    btnOpenFileDialog->setProperty("tvReaderHint", QStringLiteral("Browse"));
     connect(btnOpenFileDialog, &QToolButton::clicked, this, &TfraFileEdit::btnOpenFileDialogClick);
 
     const QIcon clear = style()->standardIcon(QStyle::SP_DialogResetButton);
     ImageList1 << clear << QIcon(clear.pixmap(16, 16, QIcon::Disabled));
     a_ClearFileName = new QAction(ImageList1[0], QString(), this);
+
     a_ClearFileName->setObjectName(QStringLiteral("a_ClearFileName"));
     connect(a_ClearFileName, &QAction::triggered, this, &TfraFileEdit::a_ClearFileNameExecute);
     btnClearFileName = new QToolButton(this);
     btnClearFileName->setObjectName(QStringLiteral("btnClearFileName"));
     btnClearFileName->setDefaultAction(a_ClearFileName);
+    btnClearFileName->setProperty("tvReaderHint", QStringLiteral("Clear"));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "Errors.h"
 #include "FormControls.h"
+#include "KeyboardAccess.h"
 #include "uXMLUtils.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,7 @@ TGalleryDialog::TGalleryDialog(const TGallerySetup &setup, const QString &object
 
     FTracker = new TFocusTracker(this);
     FTracker->OnEnter = [this](QWidget *w) { GuardSlot([this, w] { ControlEntered(w); }); };
+    ActOnSharedMnemonics(this);
 }
 
 TGalleryDialog::~TGalleryDialog()
@@ -266,6 +268,9 @@ void TGalleryDialog::ShowPage(const TPageView &view)
                                       GalleryThumbnailFile(FThumbnailFolder, name), noImage, name, true);
         tile->OnClick = [this](TGalleryTile *t) { GuardSlot([this, t] { ThumbnailClick(t); }); };
         tile->OnEnter = [this](TGalleryTile *t) { PanelEnter(t); };
+        tile->OnEdge = [this](TGalleryTile *, bool forward) {
+            TurnPageByArrow(forward, btnNext, btnPrev, ScrollBox->widget());
+        };
         tile->show();
         right = std::max(right, x + FTileSize.width() + 6);
         bottom = std::max(bottom, y + FTileSize.height() + 6);

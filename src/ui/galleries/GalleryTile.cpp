@@ -1,11 +1,16 @@
 #include "GalleryTile.h"
 
 #include "Conversions.h"
+#include "KeyboardAccess.h"
 #include "Paths.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -25,6 +30,49 @@ QString TemplateFileUnder(const QString &folder, const QString &name)
     if (!found.startsWith(base) || SafePathUnder(base, found.mid(base.size())).isEmpty())
         return QString();
     return found;
+}
+
+// What a screen reader meets in a tile: an item of the list named after its template, chosen or
+// not, taken by its press action as by a click.
+class TTileAccessible : public QAccessibleWidget {
+public:
+    explicit TTileAccessible(TGalleryTile *tile) : QAccessibleWidget(tile, QAccessible::ListItem) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !widget()->accessibleName().isEmpty())
+            return QAccessibleWidget::text(t);
+        if (QLabel *caption = Tile()->Caption())
+            return caption->text();
+        return QFileInfo(Tile()->PictureFile()).completeBaseName();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;  // the arrow keys bring the focus to it
+        s.selectable = true;
+        s.selected = Tile()->IsHighlighted();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        TGalleryTile *tile = Tile();
+        if (name == pressAction() && tile->isEnabled() && tile->OnClick && (tile->PictureClickable() || tile->Caption())) {
+            const auto handler = tile->OnClick;
+            handler(tile);
+        }
+    }
+
+private:
+    TGalleryTile *Tile() const { return static_cast<TGalleryTile *>(widget()); }
+};
+
+QAccessibleInterface *TileAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TGalleryTile") && object && object->isWidgetType())
+        return new TTileAccessible(static_cast<TGalleryTile *>(object));
+    return nullptr;
 }
 
 } // namespace
@@ -63,6 +111,8 @@ TGalleryTile::TGalleryTile(QWidget *parent, int tag, const QRect &rect, const QS
                            const QString &fallback, const QString &caption, bool withCaption, bool stretch)
     : QFrame(parent), FTag(tag)
 {
+    static const bool readerInterface = (QAccessible::installFactory(TileAccessible), true);
+    Q_UNUSED(readerInterface);
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);
@@ -117,9 +167,56 @@ bool TGalleryTile::eventFilter(QObject *watched, QEvent *event)
     return QFrame::eventFilter(watched, event);
 }
 
+void TGalleryTile::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    if (key == Qt::Key_Space) {
+        if (OnClick && (FPictureClickable || FCaption)) {
+            const auto handler = OnClick;
+            handler(this);
+        }
+        return;
+    }
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    if (TGalleryTile *next = TileBeside(this, key))
+        next->setFocus(Qt::OtherFocusReason);
+    else if (OnEdge) {
+        const auto handler = OnEdge;
+        handler(this, key == Qt::Key_Right || key == Qt::Key_Down);
+    }
+}
+
+bool TGalleryTile::focusNextPrevChild(bool next)
+{
+    QWidget *area = parentWidget();
+    for (QWidget *p = area; p; p = p->parentWidget())
+        if (qobject_cast<QAbstractScrollArea *>(p)) {
+            area = p;
+            break;
+        }
+    if (QWidget *to = area ? TabNeighbour(area, next) : nullptr) {
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QFrame::focusNextPrevChild(next);
+}
+
 void TGalleryTile::SetHighlighted(bool on)
 {
-    FHighlighted = on;
+    if (FHighlighted != on) {
+        FHighlighted = on;
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     QPalette p = palette();
     const QPalette app = QApplication::palette();
     p.setColor(QPalette::Window, on ? app.color(QPalette::Highlight) : app.color(QPalette::Button));
@@ -140,6 +237,46 @@ void HighlightTile(const QWidget *container, TGalleryTile *tile)
         t->SetHighlighted(false);
     if (tile)
         tile->SetHighlighted(true);
+}
+
+TGalleryTile *TileBeside(TGalleryTile *tile, int key)
+{
+    const QList<TGalleryTile *> tiles = TilesOf(tile->parentWidget());
+    const qsizetype at = tiles.indexOf(tile);
+    if (key == Qt::Key_Left)
+        return at > 0 ? tiles[at - 1] : nullptr;
+    if (key == Qt::Key_Right)
+        return at >= 0 && at + 1 < tiles.size() ? tiles[at + 1] : nullptr;
+    // Up and Down: the nearest row on that side, and in it the tile nearest in x.
+    const bool down = key == Qt::Key_Down;
+    const QRect from = tile->geometry();
+    TGalleryTile *best = nullptr;
+    for (TGalleryTile *t : tiles) {
+        const QRect r = t->geometry();
+        if (down ? r.top() <= from.bottom() : r.bottom() >= from.top())
+            continue;
+        if (!best) {
+            best = t;
+            continue;
+        }
+        const QRect b = best->geometry();
+        const int rowGain = down ? b.top() - r.top() : r.top() - b.top();
+        if (rowGain > 0 ||
+            (rowGain == 0 && std::abs(r.center().x() - from.center().x()) < std::abs(b.center().x() - from.center().x())))
+            best = t;
+    }
+    return best;
+}
+
+void TurnPageByArrow(bool forward, QAbstractButton *next, QAbstractButton *prev, const QWidget *container)
+{
+    QAbstractButton *turn = forward ? next : prev;
+    if (!turn->isEnabled())
+        return;
+    turn->click();
+    const QList<TGalleryTile *> tiles = TilesOf(container);
+    if (!forward && !tiles.isEmpty())
+        tiles.last()->setFocus(Qt::OtherFocusReason);
 }
 
 TGalleryTile *TileWithTag(const QWidget *container, int tag)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class TFocusTracker;
@@ -40,6 +41,8 @@ public:
     std::function<void(TGalleryTile *)> OnClick;
     // The tile received the focus (through TFocusTracker).
     std::function<void(TGalleryTile *)> OnEnter;
+    // An arrow key led past the first (forward false) or the last tile of the container.
+    std::function<void(TGalleryTile *, bool forward)> OnEdge;
     void SetPictureClickable(bool clickable) { FPictureClickable = clickable; }
     bool PictureClickable() const { return FPictureClickable; }
 
@@ -48,6 +51,12 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Arrows give the neighbouring tile the focus (which chooses it, as a click does); Space
+    // clicks; Enter goes on to the window (its default button takes the choice).
+    void keyPressEvent(QKeyEvent *event) override;
+    // Tab leaves the tile area for the control after (or before) it, wherever the tiles stand in
+    // the window's focus chain.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     int FTag;
@@ -62,6 +71,12 @@ private:
 QList<TGalleryTile *> TilesOf(const QWidget *container);
 // Every tile of the container plain, then tile (when given) highlighted.
 void HighlightTile(const QWidget *container, TGalleryTile *tile);
+// The tile an arrow key leads to from tile: Left and Right the one before or after in reading
+// order, Up and Down the nearest one in the row above or below; nullptr past the ends.
+TGalleryTile *TileBeside(TGalleryTile *tile, int key);
+// An arrow past the page's ends turns the page as the page buttons do (when they can) and, going
+// back, gives the page's last tile the focus.
+void TurnPageByArrow(bool forward, QAbstractButton *next, QAbstractButton *prev, const QWidget *container);
 // The first tile of the container whose tag is tag; nullptr when none.
 TGalleryTile *TileWithTag(const QWidget *container, int tag);
 

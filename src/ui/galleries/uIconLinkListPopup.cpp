@@ -164,6 +164,9 @@ void TfrmIconLinkListPopup::ShowPage(const TPageView &view)
         tile->setObjectName(QStringLiteral("tile%1").arg(i));
         tile->OnEnter = [this](TGalleryTile *t) { PanelEnter(t); };
         tile->OnClick = [this](TGalleryTile *t) { GuardSlot([this, t] { ImageClick(t); }); };
+        tile->OnEdge = [this](TGalleryTile *, bool forward) {
+            TurnPageByArrow(forward, btnNext, btnPrev, ScrollBox->widget());
+        };
         tile->show();
         if (name == FChosenIcon)
             FInitialTile = tile;

@@ -101,6 +101,11 @@ TfrmMenuStyle::TfrmMenuStyle(const TGallerySetup &setup)
 
     btnNext->move(8, 110);
     btnPrev->move(8, 142);
+    // Tab runs from the tiles through the type controls to the page buttons, OK and Cancel.
+    QWidget *order[] = {ScrollBox, rgrMenuTypeItems[0], rgrMenuTypeItems[1], rgrMenuTypeItems[2], cbButtonType,
+                        btnNext,   btnPrev,             btnCreate,           btnCancel};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
     connect(btnCreate, &QPushButton::clicked, this, &TfrmMenuStyle::btnCreateClick);
 
     const bool horz = FSetup.Horizontal;

@@ -3,6 +3,7 @@
 #include "uPackages.h"
 #include "Conversions.h"
 #include "FormControls.h"
+#include "KeyboardAccess.h"
 #include "Errors.h"
 #include "FileWrite.h"
 #include "MessageBox.h"
@@ -297,6 +298,8 @@ TfrmPresetDesign::TfrmPresetDesign(const QString &templatesDir, bool horizontal,
     btnBack = MakeNamedButton("btnBack", QStringLiteral("&Back"), pnlBottom);
     btnCreate = MakeNamedButton("btnCreate", QStringLiteral("&OK"), pnlBottom);
     btnCancel = MakeNamedButton("btnCancel", QStringLiteral("&Cancel"), pnlBottom);
+    // Enter takes the chosen design wherever the focus is.
+    btnCreate->setDefault(true);
     auto *bottomButtons = new QHBoxLayout(pnlBottom);
     bottomButtons->addStretch(1);
     bottomButtons->addWidget(btnBack);
@@ -332,6 +335,8 @@ TfrmPresetDesign::TfrmPresetDesign(const QString &templatesDir, bool horizontal,
     FitWindowToControls(this, DesignedMinimum);
 
     qApp->installEventFilter(this);
+    // Both rows of page buttons carry the same letters: the upper row's act on them.
+    ActOnSharedMnemonics(this);
 }
 
 TfrmPresetDesign::~TfrmPresetDesign()
@@ -430,6 +435,9 @@ void TfrmPresetDesign::ShowPage(const TPageView &view)
         tile->setObjectName(QStringLiteral("tile%1").arg(i));
         tile->OnEnter = [this](TGalleryTile *t) { PanelEnter(t); };
         tile->OnClick = [this](TGalleryTile *t) { GuardSlot([this, t] { SelectDesign(t); }); };
+        tile->OnEdge = [this](TGalleryTile *, bool forward) {
+            TurnPageByArrow(forward, btnNext, btnPrev, ScrollBox->widget());
+        };
         tile->show();
         if (!FFirstTile)
             FFirstTile = tile;

@@ -24,7 +24,15 @@ void TMenuStateGrid::SetRowTitle(int row, const QString &text)
     if (row < 0 || row > 3)
         return;
     FTitles[size_t(row)] = text;
+    if (QWidget *b = FButtons[size_t(row)])
+        b->setAccessibleName(text + QStringLiteral(": ") + b->toolTip());
     update();
+}
+
+void TMenuStateGrid::SetRowButton(int row, QWidget *button)
+{
+    if (row >= 0 && row <= 3)
+        FButtons[size_t(row)] = button;
 }
 
 int32_t TMenuStateGrid::RowColor(int row) const

@@ -16,7 +16,9 @@ class TMenuStateGrid : public QFrame {
 public:
     explicit TMenuStateGrid(const TMenuDesign &design, QWidget *parent = nullptr);
     static constexpr int RowHeight = 21;
+    // A row's title; the row's button (SetRowButton) is named after it for screen readers.
     void SetRowTitle(int row, const QString &text);
+    void SetRowButton(int row, QWidget *button);
     QString RowTitle(int row) const { return FTitles[size_t(row)]; }
     // The brush colour (0xRRGGBB as stored) and the font a row is drawn with.
     int32_t RowColor(int row) const;
@@ -31,6 +33,7 @@ protected:
 private:
     const TMenuDesign &FDesign;
     std::array<QString, 4> FTitles;
+    std::array<QWidget *, 4> FButtons{};
 };
 
 // The bar between the preview column and the rest in the vertical layout. Dragging it sizes the

@@ -2,6 +2,7 @@
 
 #include "AlignPanel.h"
 #include "Conversions.h"
+#include "KeyboardAccess.h"
 #include "Errors.h"
 #include "FormControls.h"
 #include "ColorGrid.h"
@@ -182,6 +183,8 @@ TfrmMain::TfrmMain(const QString &programFolder, QWidget *parent, TMainWindowDia
     CreateBrowserPanel();
     CreateBottomButtons();
     CreateCenter();
+    // The menus, tabs and buttons the window is made of share some letters.
+    ActOnSharedMnemonics(this);
     // A gallery that was left out (tests leave some) keeps its command off.
     if (!FDialogs.MenuButtonsStyle)
         FUnavailable << a_OpenPreview;

@@ -204,7 +204,7 @@ void TfrmMain::CreateMenus()
     miEdit->addAction(a_OpenPreview);
     miIconLinksOptions = Named(miEdit->addAction(QStringLiteral("Icon Link &Options...")), "miIconLinksOptions");
 
-    miOption = Named(bar->addMenu(QStringLiteral("Options")), "miOption");
+    miOption = Named(bar->addMenu(QStringLiteral("Op&tions")), "miOption");
     miLanguage = Named(miOption->addMenu(QStringLiteral("Language")), "miLanguage");
     miSettings = Named(miOption->addAction(QStringLiteral("Settings...")), "miSettings");
 
@@ -485,6 +485,7 @@ void TfrmMain::CreateFlashOptionsPage()
         (*field)->setGeometry(202, 23 + row++ * TMenuStateGrid::RowHeight, 24, TMenuStateGrid::RowHeight);
         (*field)->setToolTip(QStringLiteral("Edit font"));
         const int r = row - 1;
+        MenuStringGrid->SetRowButton(r, *field);
         connect(*field, &QPushButton::clicked, this, [this, r] { ButtonStateClick(r); });
     }
 

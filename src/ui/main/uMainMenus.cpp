@@ -172,6 +172,7 @@ QToolButton *TfrmMain::CreateMenuButton(int slot)
         "QToolButton { background-color: #BBD7FF; color: black; border: 1px solid #7A9CC8; border-radius: 2px;"
         " padding: 2px 18px 2px 6px; }"
         "QToolButton:hover { border-color: #2F64B0; }"
+        "QToolButton:focus { border: 2px solid #1A1A1A; padding: 1px 17px 1px 5px; }"
         "QToolButton::menu-button { border-left: 1px solid #7A9CC8; width: 14px; }"));
     connect(button, &QToolButton::clicked, this, [this, button] { PopupButtonDropdown(button); });
     return button;

@@ -40,6 +40,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -1271,4 +1272,37 @@ TEST_F(Designer, AnOpenedProjectsButtonSetIsMarkedAndScrolledIntoView)
         };
         EXPECT_TRUE(QTest::qWaitFor(inView, 5000));
     }
+}
+
+TEST_F(Designer, EachMainCommandActsOnItsAltLetterAndAMenuLetterAlwaysOpensItsMenu)
+{
+    auto w = OpenWindow();
+    Options.ShowSecureReminder = false;
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->tbMenuSpacing->setValue(12);  // a change, so that Save is on
+    ASSERT_TRUE(w->a_Save->isEnabled());
+    QSignalSpy saved(w->a_Save, &QAction::triggered), published(w->a_Publish, &QAction::triggered),
+        previewed(w->a_Preview, &QAction::triggered), refreshed(w->a_Refresh, &QAction::triggered);
+    const auto alt = [&](Qt::Key key) { QTest::keyClick(w->windowHandle(), key, Qt::AltModifier); };
+    alt(Qt::Key_S);
+    alt(Qt::Key_P);
+    alt(Qt::Key_W);
+    alt(Qt::Key_R);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(previewed.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return refreshed.count() == 1; }, 2000));
+
+    // The same letter twice opens the same menu twice; the page shown stays.
+    const int page = w->pcMain->currentIndex();
+    for (const auto &[key, menu] : {std::pair{Qt::Key_F, w->miFile}, std::pair{Qt::Key_F, w->miFile},
+                                    std::pair{Qt::Key_H, w->miHelp}, std::pair{Qt::Key_H, w->miHelp},
+                                    std::pair{Qt::Key_T, w->miOption}}) {
+        alt(key);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000)) << menu->title().toStdString();
+        menu->close();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+    }
+    EXPECT_EQ(w->pcMain->currentIndex(), page);
 }
