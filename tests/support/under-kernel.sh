@@ -112,7 +112,7 @@ EOF
   fi
   sync
   echo o >/proc/sysrq-trigger
-  sleep 10
+  sleep 10 2>/dev/null
   exit 0
 fi
 
@@ -139,6 +139,7 @@ done
 # Not under /tmp, which the tests in the guest use as theirs.
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/tolvanar-kernel.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 143' TERM INT
 
 # The first steps, in memory: the modules that mount this machine's root, then the guest's own init.
 modules=/lib/modules/$version
