@@ -86,7 +86,8 @@ protected:
         QStringList lines{LangMsg(134), folder};
         if (!GetParam().folded.isEmpty())
             lines << LangMsg(135) + " " + GetParam().folded.join(", ");
-        lines << LangMsg(136) + " " + GetParam().refused.join(", ");
+        if (!GetParam().refused.isEmpty())
+            lines << LangMsg(136) + " " + GetParam().refused.join(", ");
         return lines.join("\r\n");
     }
 };
@@ -124,8 +125,9 @@ TEST_P(OnDrive, WithTheProgramFolderThereASaveAnInstallAndAnOpenKeepEveryFileOrS
     TProjects local(design, preview, page, saveHost, prog.file("tolvanar.ini"));
     saveHost.saveAnswer = drive.file("q?.tvp");
     const QString refusedSave = ExceptionText([&] { local.a_SaveAsExecute(); });
-    if (!GetParam().refused.isEmpty())
+    if (!GetParam().refused.isEmpty()) {
         EXPECT_EQ(refusedSave, LangMsg(134) + "\r\n" + drive.path().chopped(1) + "\r\n" + LangMsg(136) + " q?.tvp");
+    }
     saveHost.saveAnswer = drive.file("both.tvp");
     ASSERT_TRUE(local.a_SaveAsExecute());
 
@@ -210,10 +212,13 @@ INSTANTIATE_TEST_SUITE_P(
         TDriveCase{Drive::Sshfs, {}, {}}),
     [](const ::testing::TestParamInfo<TDriveCase> &info) { return DriveName(info.param.drive).toStdString(); });
 
-// The kernel's own FAT32, mounted in the user-mode kernel by under-uml.sh (ctest -R KernelDrive):
-// it folds case, refuses the same characters as exFAT and drops a trailing dot.
+// The kernel's own drives, each mounted in Debian's kernel under qemu by under-kernel.sh (ctest -R
+// KernelDrive): FAT32 folds case, refuses the same characters as exFAT and drops a trailing dot; NFS
+// keeps every name; SMB folds case and keeps the characters Windows refuses (the client maps them).
 INSTANTIATE_TEST_SUITE_P(
     Kernel, OnDrive,
     ::testing::Values(TDriveCase{Drive::Fat32, {"flashmenu/Photo.JPG", "flashmenu/photo.jpg"},
-                                 {"flashmenu/q?.jpg", "flashmenu/x\"y.jpg", "flashmenu/end.", "flashmenu/a:b.jpg"}}),
+                                 {"flashmenu/q?.jpg", "flashmenu/x\"y.jpg", "flashmenu/end.", "flashmenu/a:b.jpg"}},
+                      TDriveCase{Drive::Nfs, {}, {}},
+                      TDriveCase{Drive::Smb, {"flashmenu/Photo.JPG", "flashmenu/photo.jpg"}, {}}),
     [](const ::testing::TestParamInfo<TDriveCase> &info) { return DriveName(info.param.drive).toStdString(); });

@@ -135,16 +135,20 @@ QString DriveName(Drive drive)
     case Drive::Ntfs: return QStringLiteral("Ntfs");
     case Drive::Sshfs: return QStringLiteral("Sshfs");
     case Drive::Fat32: return QStringLiteral("Fat32");
+    case Drive::Nfs: return QStringLiteral("Nfs");
+    case Drive::Smb: return QStringLiteral("Smb");
     }
     return QString();
 }
 
 MountedDrive::MountedDrive(Drive drive)
 {
-    if (drive == Drive::Fat32) {
+    if (drive == Drive::Fat32 || drive == Drive::Nfs || drive == Drive::Smb) {
         const QString given = qEnvironmentVariable("TOLVANAR_KERNEL_DRIVE");
-        if (given.isEmpty()) {
-            m_missing = QStringLiteral("runs only inside the user-mode kernel (ctest -R KernelDrive)");
+        if (given.isEmpty()
+            || qEnvironmentVariable("TOLVANAR_KERNEL_FS").compare(DriveName(drive), Qt::CaseInsensitive) != 0) {
+            m_missing = QStringLiteral("runs only on the %1 of the kernel under qemu (ctest -R KernelDrive.%1)")
+                            .arg(DriveName(drive));
             return;
         }
         m_given = std::make_unique<QTemporaryDir>(given + QStringLiteral("/test-XXXXXX"));
@@ -187,7 +191,9 @@ bool MountedDrive::Mount(Drive drive)
     case Drive::ExFat: return MountExFat();
     case Drive::Ntfs: return MountNtfs();
     case Drive::Sshfs: return MountSshfs();
-    case Drive::Fat32: break;
+    case Drive::Fat32:
+    case Drive::Nfs:
+    case Drive::Smb: break;
     }
     return false;
 }

@@ -9,11 +9,11 @@
 #include <memory>
 #include <vector>
 
-// Fat32 is the kernel's own, which this machine's kernel may lack: it is mounted by
-// tests/output/under-uml.sh in the user-mode kernel, which runs the tests there and hands the folder
-// over in TOLVANAR_KERNEL_DRIVE.
-enum class Drive { ExFat, Ntfs, Sshfs, Fat32 };
-// "ExFat", "Ntfs", "Sshfs", "Fat32": for test names.
+// Fat32, Nfs and Smb are the kernel's own file systems and clients, which this machine's kernel may
+// lack: tests/output/under-kernel.sh boots a kernel that has them, mounts one there, runs the tests
+// there and hands the folder over in TOLVANAR_KERNEL_DRIVE, its kind in TOLVANAR_KERNEL_FS.
+enum class Drive { ExFat, Ntfs, Sshfs, Fat32, Nfs, Smb };
+// "ExFat", "Ntfs", "Sshfs", "Fat32", "Nfs", "Smb": for test names.
 QString DriveName(Drive drive);
 
 class MountedDrive {
