@@ -221,6 +221,12 @@ async function frameset(browser, server) {
       await at('Main 4');
       const opened = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Entry 4.1')), 5000);
       if (!check(opened, where, 'hovering "Main 4" does not open its list')) return;
+      // The frameset grows the menu frame for the open list a moment after it opens; what counts is
+      // where the list stays once the frame has its room.
+      await waitFor(() => frame.evaluate(() => {
+        const m = window.tvnrMeasure, button = m.entry('Main 4');
+        return m.box(m.listOf(button)).top >= m.box(button).bottom - 1;
+      }), 5000);
       const faults = await frame.evaluate(() => {
         const m = window.tvnrMeasure, out = [];
         const button = m.entry('Main 4'), b = m.box(button), list = m.listOf(button);
