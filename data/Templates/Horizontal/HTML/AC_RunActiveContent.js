@@ -11,8 +11,8 @@
  * carry <div class="tvnr-menu" data-movie=".." data-width=".." data-height=".."> and load this
  * script after it. A frameset page loads it too: the menu frame then gets the room its menu asks for.
  * Plain ES2017, no libraries, nothing fetched but the description and its media. The first line
- * asks browsers that know it to compile every function while the script downloads: nearly all of
- * them run before the menu is first drawn.
+ * asks browsers that know it to compile every function while the script downloads, off the page's
+ * thread: most of them run before the menu is first drawn.
  */
 (function () {
   'use strict';
