@@ -1,3 +1,4 @@
+//# allFunctionsCalledOnLoad
 /*
  * Tolvanar menu player.
  *
@@ -9,7 +10,9 @@
  * Pages call TvnrRunMenu('movie', name, 'width', w, 'height', h) where the menu belongs, or
  * carry <div class="tvnr-menu" data-movie=".." data-width=".." data-height=".."> and load this
  * script after it. A frameset page loads it too: the menu frame then gets the room its menu asks for.
- * Plain ES2017, no libraries, nothing fetched but the description and its media.
+ * Plain ES2017, no libraries, nothing fetched but the description and its media. The first line
+ * asks browsers that know it to compile every function while the script downloads, off the page's
+ * thread: most of them run before the menu is first drawn.
  */
 (function () {
   'use strict';
@@ -828,10 +831,16 @@
     arrange(shown);
   }
 
-  function drawSound(host, d) {
+  // Runs fn once the frame being drawn is on the screen; at once in a page not shown, which draws
+  // no frames.
+  function afterFirstFrame(fn) {
+    if (document.hidden) return fn();
+    requestAnimationFrame(function () { setTimeout(fn, 0); });
+  }
+
+  function drawSound(host, d, later) {
     if (!d.sound || !d.sound.url || !/\.mp3$/i.test(d.sound.url)) return;
     var audio = document.createElement('audio');
-    audio.src = d.sound.url;
     audio.loop = true;
     audio.preload = 'auto';
     audio.volume = d.sound.volume / 100;
@@ -854,13 +863,16 @@
       }
     });
     // Browsers may refuse to start sound before the visitor acts; the button then shows "off".
-    var started = audio.play();
-    if (started && started.then) started.then(function () { show(true); }, function () { show(false); });
+    later.push(function () {
+      audio.src = d.sound.url;
+      var started = audio.play();
+      if (started && started.then) started.then(function () { show(true); }, function () { show(false); });
+    });
     host.appendChild(audio);
     host.appendChild(btn);
   }
 
-  function drawIcons(host, d) {
+  function drawIcons(host, d, later) {
     if (!d.icons.items.length) return;
     var bar = document.createElement('div');
     bar.className = 'tvnr-abs tvnr-icons';
@@ -875,7 +887,7 @@
       var label = plainText(it.label);
       if (label) { a.title = label; a.setAttribute('aria-label', label); }
       var img = document.createElement('img');
-      img.src = it.url;
+      later.push(function () { img.src = it.url; });
       img.alt = label;
       img.style.opacity = String(it.alpha / 100);
       a.appendChild(img);
@@ -902,6 +914,9 @@
     if (!shown.width || !shown.height || /^0(px)?$/.test(host.style.width) || /^0(px)?$/.test(host.style.height)) {
       return null;
     }
+    // Pictures and sound show nothing a visitor needs to find the links: they load once the menu
+    // is drawn, and their requests and decoding do not hold up its first frame.
+    var later = [];
     var bg = document.createElement('div');
     bg.className = 'tvnr-bg';
     host.appendChild(bg);
@@ -915,7 +930,7 @@
     if (d.background.url && isPicture(d.background.url)) {
       var pic = document.createElement('div');
       pic.className = 'tvnr-bgpic';
-      pic.style.backgroundImage = 'url("' + d.background.url.replace(/"/g, '%22') + '")';
+      later.push(function () { pic.style.backgroundImage = 'url("' + d.background.url.replace(/"/g, '%22') + '")'; });
       pic.style.opacity = String(d.background.alpha / 100);
       layer.appendChild(pic);
     }
@@ -926,7 +941,7 @@
     if (d.logo && d.logo.url && isPicture(d.logo.url)) {
       var logo = document.createElement('img');
       logo.className = 'tvnr-abs tvnr-logo';
-      logo.src = d.logo.url;
+      later.push(function () { logo.src = d.logo.url; });
       logo.alt = '';
       place(logo, d.logo.x, d.logo.y);
       layer.appendChild(logo);
@@ -940,8 +955,8 @@
       place(t, pair[1].x, pair[1].y);
       layer.appendChild(t);
     });
-    drawIcons(layer, d);
-    drawSound(layer, d);
+    drawIcons(layer, d, later);
+    drawSound(layer, d, later);
 
     var nav = document.createElement('nav');
     nav.setAttribute('aria-label', 'Menu');
@@ -952,6 +967,7 @@
     host.appendChild(nav);
     host.appendChild(shown.ring);
     wireMenu(shown.bar, d.vertical, function () { arrange(shown); });
+    afterFirstFrame(function () { later.forEach(function (load) { load(); }); });
     return shown;
   }
 
@@ -1034,13 +1050,13 @@
             moved.observe(el, {subtree: true, attributeFilter: ['class', 'style']});
           });
           // Watched from the first frame drawn on, which the menu needs no second look for.
-          if (window.ResizeObserver) requestAnimationFrame(function () { setTimeout(function () {
+          if (window.ResizeObserver) afterFirstFrame(function () {
             new ResizeObserver(refit).observe(host);
             // A link's focused, hovered or open look may be larger and move the others: the cut and
             // the ring are worked out again before that is drawn.
             var reclip = new ResizeObserver(function () { clipToStage(shown); placeRing(shown); });
             host.querySelectorAll('.tvnr-main, .tvnr-sub, .tvnr-icons a').forEach(function (a) { reclip.observe(a); });
-          }); });
+          });
         }
         host.setAttribute('data-state', 'ready');
       } catch (e) {
