@@ -47,6 +47,14 @@ bool SingleInstanceLock::ReplaceLockFile()
     Fd made(::openat(folder.get(), temp.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!made.valid())
         return false;
+    // A share that shows every file with one mode and owner (CIFS, sshfs with uid=) shows the new
+    // file as it showed the old: nothing is gained, and SMB would not replace a file held open.
+    struct stat st;
+    if (::fstat(made.get(), &st) != 0 || (st.st_mode & 077) != 0 || st.st_uid != ::geteuid()) {
+        made.reset();
+        ::unlinkat(folder.get(), temp.constData(), 0);
+        return false;
+    }
     if ((LockFile::TryLock(made.get()) != 0 && !LockFile::NoLocks(errno))
         || ::renameat(folder.get(), temp.constData(), folder.get(), LockFileName) != 0) {
         ::unlinkat(folder.get(), temp.constData(), 0);

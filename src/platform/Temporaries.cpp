@@ -260,6 +260,9 @@ int LockFile::TryLock(int fd)
     do
         rc = ::flock(fd, LOCK_EX | LOCK_NB);
     while (rc != 0 && errno == EINTR);
+    // The CIFS client answers a lock another holds with EACCES.
+    if (rc != 0 && errno == EACCES)
+        errno = EWOULDBLOCK;
     return rc;
 }
 
