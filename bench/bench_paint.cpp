@@ -1,8 +1,9 @@
 // The menu's first paint in Chromium against the same links as a plain HTML page, both served over
 // http from the loopback address with the browser's cache off (median of 15 views each, one after
-// the other), and the fetches of the description per view. The program publishes the menu page
-// into a temporary folder; tests/web/paint.js drives the browser (npm packages in build/web,
-// installed by scripts/setup-deps).
+// the other), and the fetches of the description per view. A third page has a small script write
+// the same links after the description script: the floor of any menu that a script draws. The
+// program publishes the menu page into a temporary folder; tests/web/paint.js drives the browser
+// (npm packages in build/web, installed by scripts/setup-deps).
 #include "BenchDesign.h"
 #include "BenchHost.h"
 #include "MessageBox.h"
@@ -66,14 +67,23 @@ int main(int argc, char **argv)
     TPublishPathSetting paths;
     if (a_PublishExecute(design, page, preview, host, paths).isEmpty())
         qFatal("nothing was published");
-    QFile reference(host.publishTo + QStringLiteral("/plain.htm"));
-    if (!reference.open(QIODevice::WriteOnly))
-        qFatal("cannot write the plain page");
-    reference.write(QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
-                                   "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                                   "<title>Links</title>\n</head>\n<body>\n<nav><ul>%1</ul></nav>\n</body>\n</html>\n")
-                        .arg(plain).toUtf8());
-    reference.close();
+    const auto writeBeside = [&](const QString &name, const QString &text) {
+        QFile file(host.publishTo + QLatin1Char('/') + name);
+        const QByteArray bytes = text.toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+            qFatal("cannot write %s", qPrintable(name));
+    };
+    const QString head = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n"
+                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                        "<title>Links</title>\n</head>\n<body>\n");
+    const QString nav = QStringLiteral("<nav><ul>%1</ul></nav>").arg(plain);
+    writeBeside(QStringLiteral("plain.htm"), head + nav + QStringLiteral("\n</body>\n</html>\n"));
+    // The least a page whose links a script writes can take: the same links, written by a one-line
+    // script that the page loads after the description script, as the menu page loads the player.
+    writeBeside(QStringLiteral("scripted.htm"), head + QStringLiteral("<script src=\"flashmenu.xml.js\"></script>\n"
+                                                                      "<script src=\"scripted.js\"></script>\n</body>\n</html>\n"));
+    writeBeside(QStringLiteral("scripted.js"),
+                QStringLiteral("document.currentScript.insertAdjacentHTML('afterend', '%1');\n").arg(nav));
 
     const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
     if (node.isEmpty())
