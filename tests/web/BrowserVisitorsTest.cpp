@@ -62,6 +62,8 @@ protected:
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
+        design.AddSubMenuEntry(plain, "Terms and conditions of delivery, payment and returns for customers in the European "
+                                      "Union and Switzerland (2026 edition)", "_self", "terms.htm");
     }
 
     // Twelve main buttons, the fourth with 25 sub-entries, the fifth with three.
@@ -127,7 +129,8 @@ const QList<int> kEveryKind{pkMenuOnly, pkFramePages, pkNonFramePages, pkCdRom};
 
 // On a 360x640 phone and a tablet, both ways round, with touch and a mobile viewport: every entry
 // is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways;
-// at 200% zoom the menu grows; a Hebrew caption puts its "!" at its left end.
+// at 200% zoom the menu grows; a Hebrew caption puts its "!" at its left end; a list with a caption
+// wider than a phone stays inside the window, its captions whole.
 TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 {
     for (bool horizontal : {true, false}) {

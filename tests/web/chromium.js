@@ -1,5 +1,5 @@
 // Published sites in Chromium over its DevTools protocol, served from the loopback address.
-//   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL
+//   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL, long captions
 //   node chromium.js <sites folder> frameset   a long sub-menu in the frameset at 1280x800
 'use strict';
 const lib = require('./lib');
@@ -171,6 +171,26 @@ async function rightToLeft(browser, server, site) {
   });
 }
 
+// A list holding a caption wider than a phone's window lies inside the window (and inside the menu
+// frame, which grows down for it) with every caption whole.
+async function wideList(browser, server, site) {
+  const where = site.name + ' on a 360x640 window';
+  await visit(browser, server, site, { viewport: { width: 360, height: 640 } }, where, async (page, frame) => {
+    await frame.evaluate(() => window.tvnrMeasure.entry('Links').focus());
+    const cut = () => frame.evaluate(() => {
+      const m = window.tvnrMeasure, w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
+      return m.entriesOf(m.entry('Links')).map((e) => {
+        const r = m.box(e);
+        const whole = r.left >= -0.5 && r.right <= w + 0.5 && r.top >= -0.5 && r.bottom <= h + 0.5 && e.scrollWidth <= e.clientWidth + 1;
+        return whole ? '' : '"' + e.textContent.trim().slice(0, 30) + '..." ' + JSON.stringify(r) + ' in ' + w + 'x' + h +
+          ', caption ' + e.scrollWidth + ' px in ' + e.clientWidth;
+      }).filter((f) => f);
+    });
+    const faults = await waitFor(async () => ((await cut()).length ? null : []), 5000) || await cut();
+    faults.forEach((f) => fail(where, 'cut: ' + f));
+  });
+}
+
 // Runs jobs, a few at a time.
 async function pool(jobs, width) {
   const queue = jobs.slice();
@@ -197,8 +217,10 @@ async function visitors(browser, server) {
       });
     }
   }
-  for (const site of lib.sites(root, (s) => s.design === 'world'))
+  for (const site of lib.sites(root, (s) => s.design === 'world')) {
     jobs.push(() => rightToLeft(browser, server, site));
+    jobs.push(() => wideList(browser, server, site));
+  }
   await pool(jobs, 4);
 }
 

@@ -389,6 +389,8 @@
       s + ' .tvnr-submenu.tvnr-up{top:auto;bottom:' + (d.vertical ? '0' : '100%') + ';}',
       s + ' .tvnr-submenu .tvnr-submenu.tvnr-up{top:auto;bottom:0;}',
       s + ' .tvnr-open>.tvnr-submenu{display:flex;}',
+      // A list made narrower than its captions (narrow()) wraps them.
+      s + ' .tvnr-narrow>.tvnr-item>a{white-space:normal;overflow-wrap:anywhere;}',
       s + ' .tvnr-sub{padding:6px 14px;' + fontCss(f.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
       on('tvnr-sub') + '{' + fontCss(f.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
       s + ' .tvnr-more::after{content:"\\25B8";margin-left:8px;font-size:.8em;}',
@@ -470,8 +472,8 @@
   }
 
   function unplace(sub) {
-    sub.classList.remove('tvnr-flip', 'tvnr-up');
-    ['transform', 'top', 'bottom', 'maxHeight', 'overflowY'].forEach(function (p) { sub.style[p] = ''; });
+    sub.classList.remove('tvnr-flip', 'tvnr-up', 'tvnr-narrow');
+    ['transform', 'top', 'bottom', 'maxHeight', 'overflowY', 'width'].forEach(function (p) { sub.style[p] = ''; });
   }
 
   // Opening, closing and keyboard moves of the menu bar. A mouse opens a sub-menu by hovering; a
@@ -676,7 +678,16 @@
     if (below > 0.5) sub.style.top = 'calc(100% + ' + below / shown.barScale + 'px)';
   }
 
-  // Open sub-menus, outer ones first, kept inside the window at their own size. One of a
+  // A list wider than most is made that wide and its captions wrap; true when it was.
+  function narrow(sub, most, k) {
+    if (sub.getBoundingClientRect().width <= most + 0.5) return false;
+    sub.classList.add('tvnr-narrow');
+    sub.style.width = most / k + 'px';
+    return true;
+  }
+
+  // Open sub-menus, outer ones first, kept inside the window at their own size, or as wide as the
+  // window with their captions wrapped when they are wider. One of a
   // horizontal bar stays under the bar, or above it where there is more room, and scrolls when it
   // is longer than that room: it never covers a main button. One beside its entry turns to the
   // other side, or upwards, where it would leave the window, and is moved in when it fits neither
@@ -688,6 +699,9 @@
       var first = !vertical && sub.parentNode.parentNode === bar;
       placeNaturally(shown, sub, first);
       var r = sub.getBoundingClientRect();
+      // One beside its entry keeps to the wider side of it while that leaves a readable list.
+      var beside = first ? 0 : Math.max(roomW - r.left, sub.parentNode.getBoundingClientRect().left);
+      if (narrow(sub, beside >= Math.min(roomW, 200) ? beside : roomW, k)) r = sub.getBoundingClientRect();
       if (r.right > roomW + 0.5) {
         sub.classList.add('tvnr-flip');
         if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
@@ -725,6 +739,8 @@
     var r = shown.host.getBoundingClientRect(), right = r.right, bottom = r.bottom;
     shown.bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       placeNaturally(shown, sub, !shown.vertical && sub.parentNode.parentNode === shown.bar);
+      // A horizontal menu's frame is as wide as the window: a wider list there wraps and grows down.
+      if (!shown.vertical) narrow(sub, document.documentElement.clientWidth, shown.barScale);
       var b = sub.getBoundingClientRect();
       right = Math.max(right, b.right);
       bottom = Math.max(bottom, b.bottom);
