@@ -66,7 +66,8 @@ protected:
                                       "Union and Switzerland (2026 edition)", "_self", "terms.htm");
     }
 
-    // Twelve main buttons, the fourth with 25 sub-entries, the fifth with three.
+    // Twelve main buttons, the fourth and the last with 25 sub-entries, the 24th of the last's with
+    // three, the fifth with three.
     void LongDesign()
     {
         Start(true);
@@ -74,9 +75,12 @@ protected:
         for (int m = 1; m <= 12; ++m) {
             const int id = design.AddMainMenuEntry(QString(), QStringLiteral("Main %1").arg(m), true, "mainFrame",
                                                    QStringLiteral("main-%1.htm").arg(m));
-            for (int n = 1; n <= (m == 4 ? 25 : m == 5 ? 3 : 0); ++n)
-                design.AddSubMenuEntry(id, QStringLiteral("Entry %1.%2").arg(m).arg(n), "mainFrame",
-                                       QStringLiteral("entry-%1-%2.htm").arg(m).arg(n));
+            for (int n = 1; n <= (m == 4 || m == 12 ? 25 : m == 5 ? 3 : 0); ++n) {
+                const int entry = design.AddSubMenuEntry(id, QStringLiteral("Entry %1.%2").arg(m).arg(n), "mainFrame",
+                                                         QStringLiteral("entry-%1-%2.htm").arg(m).arg(n));
+                for (int k = 1; k <= (m == 12 && n == 24 ? 3 : 0); ++k)
+                    design.AddSubMenuEntry(entry, QStringLiteral("Deep %1").arg(k), "mainFrame", QStringLiteral("deep-%1.htm").arg(k));
+            }
         }
     }
 
@@ -144,7 +148,8 @@ TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 
 // A 25-entry sub-menu in the frameset at 1280x800: the menu frame at rest holds the bar alone, the
 // open list stays in the frame below its own button and over no other main button, and hovering
-// another button opens that one's list.
+// another button opens that one's list; at 1024x600 a list opened from the last button's list shows
+// whole.
 TEST_F(BrowserVisitors, LongSubMenuInAFramesetInChromium)
 {
     LongDesign();

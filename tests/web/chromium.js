@@ -226,7 +226,8 @@ async function visitors(browser, server) {
 
 // The frameset at 1280x800 with the mouse: the menu frame at rest no taller than the design's
 // banner; the 25-entry list, opened by hovering its button, inside the frame under that button,
-// every entry reachable, no other main button covered; hovering the next button opens its list.
+// every entry reachable, no other main button covered; hovering the next button opens its list. At
+// 1024x600 a list opened from the last button's scrolling list shows whole at its left.
 async function frameset(browser, server) {
   for (const site of lib.sites(root, (s) => s.design === 'long')) {
     const where = site.name;
@@ -252,7 +253,6 @@ async function frameset(browser, server) {
       const faults = await frame.evaluate(() => {
         const m = window.tvnrMeasure, out = [];
         const button = m.entry('Main 4'), b = m.box(button), list = m.listOf(button);
-        const w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
         const l = m.box(list);
         if (l.top < b.bottom - 1 || l.left > b.right || l.right < b.left)
           out.push('the list is not under its button: list ' + JSON.stringify(l) + ', button ' + JSON.stringify(b));
@@ -261,14 +261,7 @@ async function frameset(browser, server) {
           const covered = r.left < l.right - 0.5 && r.right > l.left + 0.5 && r.top < l.bottom - 0.5 && r.bottom > l.top + 0.5;
           if (covered) out.push('the list covers "' + o.textContent.trim() + '"');
         });
-        m.entriesOf(button).forEach((e) => {
-          e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-          const r = m.box(e);
-          const inside = r.left >= -0.5 && r.top >= -0.5 && r.right <= w + 0.5 && r.bottom <= h + 0.5;
-          const hit = inside && document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-          if (!inside) out.push('"' + e.textContent.trim() + '" lies outside the menu frame: ' + JSON.stringify(r));
-          else if (!hit || !(hit === e || e.contains(hit))) out.push('"' + e.textContent.trim() + '" cannot be reached');
-        });
+        m.entriesOf(button).map(m.unreachable).filter((f) => f).forEach((f) => out.push(f));
         return out;
       });
       faults.forEach((f) => fail(where, f));
@@ -276,6 +269,20 @@ async function frameset(browser, server) {
       const moved = await waitFor(() => frame.evaluate(() =>
         window.tvnrMeasure.isShown('Entry 5.1') && !window.tvnrMeasure.isShown('Entry 4.1')), 5000);
       check(moved, where, 'hovering "Main 5" with the list of "Main 4" open does not show the list of "Main 5" alone');
+    });
+    // At 1024x600 the list of the last button scrolls in the frame, and the list of its 24th entry
+    // has no room at its right: it opens at its left, whole.
+    await visit(browser, server, site, { viewport: { width: 1024, height: 600 } }, where + ' at 1024x600', async (page, frame) => {
+      for (const caption of ['Main 12', 'Entry 12.24']) {
+        const p = await entryPoint(frame, caption);
+        await page.mouse.move(p.x, p.y);
+      }
+      const deep = () => frame.evaluate(() => {
+        const m = window.tvnrMeasure, list = m.entriesOf(m.entry('Entry 12.24'));
+        return list.length ? list.map(m.unreachable).filter((f) => f) : ['no list of "Entry 12.24"'];
+      });
+      (await waitFor(async () => ((await deep()).length ? null : []), 5000) || await deep())
+        .forEach((f) => fail(where + ' at 1024x600', f));
     });
   }
 }

@@ -101,6 +101,16 @@ window.tvnrMeasure = (function () {
     }
     return null;
   }
+  // Why a visitor cannot hit an entry, scrolled into view first: it lies outside the window or
+  // something else is drawn over its middle; '' when they can.
+  function unreachable(e) {
+    e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    var r = box(e), w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
+    var name = '"' + e.textContent.trim() + '"';
+    if (!(r.left >= -0.5 && r.top >= -0.5 && r.right <= w + 0.5 && r.bottom <= h + 0.5)) return name + ' lies outside the window: ' + JSON.stringify(r);
+    var hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    return hit && (hit === e || e.contains(hit)) ? '' : name + ' cannot be reached';
+  }
   // Nothing of the page scrolls sideways.
   function sideways() {
     var d = document.scrollingElement || document.documentElement;
@@ -108,6 +118,6 @@ window.tvnrMeasure = (function () {
   }
   function viewportLine() { return !!document.querySelector('meta[name="viewport"]'); }
   return { entries: entries, entry: entry, shown: shown, isShown: isShown, size: size, box: box, parents: parents,
-           listOf: listOf, entriesOf: entriesOf, bangAtLeft: bangAtLeft, outsidePoint: outsidePoint,
+           listOf: listOf, entriesOf: entriesOf, unreachable: unreachable, bangAtLeft: bangAtLeft, outsidePoint: outsidePoint,
            sideways: sideways, viewportLine: viewportLine, pageScale: pageScale, captionPx: captionPx };
 })();

@@ -473,7 +473,7 @@
 
   function unplace(sub) {
     sub.classList.remove('tvnr-flip', 'tvnr-up', 'tvnr-narrow');
-    ['transform', 'top', 'bottom', 'maxHeight', 'overflowY', 'width'].forEach(function (p) { sub.style[p] = ''; });
+    ['margin', 'position', 'left', 'top', 'bottom', 'maxHeight', 'overflowY', 'width'].forEach(function (p) { sub.style[p] = ''; });
   }
 
   // Opening, closing and keyboard moves of the menu bar. A mouse opens a sub-menu by hovering; a
@@ -698,6 +698,7 @@
     bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       var first = !vertical && sub.parentNode.parentNode === bar;
       placeNaturally(shown, sub, first);
+      if (onWindow(shown, sub)) return besideOnWindow(sub);
       var r = sub.getBoundingClientRect();
       // One beside its entry keeps to the wider side of it while that leaves a readable list.
       var beside = first ? 0 : Math.max(roomW - r.left, sub.parentNode.getBoundingClientRect().left);
@@ -728,10 +729,36 @@
       r = sub.getBoundingClientRect();
       var left = clamp(r.left, 0, Math.max(0, roomW - r.width));
       var top = first ? r.top : clamp(r.top, 0, Math.max(0, roomH - r.height));
-      if (Math.abs(left - r.left) > 0.5 || Math.abs(top - r.top) > 0.5) {
-        sub.style.transform = 'translate(' + (left - r.left) / k + 'px,' + (top - r.top) / k + 'px)';
+      // Moved by its margins at the side it is placed from: a transform would cut off the lists
+      // placed on the window from it (besideOnWindow).
+      var dx = (left - r.left) / k, dy = (top - r.top) / k;
+      if (Math.abs(dx) > 0.5 || Math.abs(dy) > 0.5) {
+        var flip = sub.classList.contains('tvnr-flip'), up = sub.classList.contains('tvnr-up');
+        sub.style.margin = (up ? 0 : dy) + 'px ' + (flip ? -dx : 0) + 'px ' + (up ? -dy : 0) + 'px ' + (flip ? 0 : dx) + 'px';
       }
     });
+  }
+
+  // A list that scrolls cuts off what lies outside it: a list opened from one of its entries is
+  // placed on the window, beside that entry, where it fits.
+  function besideOnWindow(sub) {
+    var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
+    var e = sub.parentNode.getBoundingClientRect();
+    sub.style.position = 'fixed';
+    narrow(sub, roomW, 1);
+    if (sub.offsetHeight > roomH) {
+      sub.style.maxHeight = roomH + 'px';
+      sub.style.overflowY = 'auto';
+    }
+    var w = sub.offsetWidth, h = sub.offsetHeight;
+    var x = e.right + w <= roomW + 0.5 ? e.right : e.left - w >= -0.5 ? e.left - w : clamp(e.right, 0, Math.max(0, roomW - w));
+    sub.style.left = x + 'px';
+    sub.style.top = clamp(e.top, 0, Math.max(0, roomH - h)) + 'px';
+  }
+
+  function onWindow(shown, sub) {
+    var from = sub.parentNode.parentNode;
+    return from !== shown.bar && from.style.overflowY === 'auto' && shown.barScale === 1;
   }
 
   // The room the menu takes with what is open of it, sub-menus in their own places.
@@ -1057,6 +1084,12 @@
           var refit = function () { fit(host, shown); };
           refit();
           window.addEventListener('resize', refit);
+          // A list placed on the window beside an entry of a list that scrolls follows the entry.
+          shown.bar.addEventListener('scroll', function (ev) {
+            ev.target.querySelectorAll(':scope > .tvnr-open > .tvnr-submenu').forEach(function (sub) {
+              if (onWindow(shown, sub)) { unplace(sub); besideOnWindow(sub); }
+            });
+          }, true);
           // The ring follows the focus, and the focused link wherever the menu moves it.
           var replaceRing = function () { placeRing(shown); };
           host.addEventListener('focusin', replaceRing);
