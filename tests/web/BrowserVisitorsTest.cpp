@@ -84,14 +84,26 @@ protected:
         }
     }
 
-    // Publishes the design as the given output types into sites/<name>-<h|v>-<kind>/.
-    void PublishAs(const QString &name, const QList<int> &kinds)
+    // A vertical menu with a list wider than the room its frame leaves beside the bar.
+    void WideListsDesign()
+    {
+        Start(false);
+        const int products = design.AddMainMenuEntry(QString(), "Products", true, "mainFrame", "products.htm");
+        design.AddSubMenuEntry(products, "Kitchen and dining appliances", "mainFrame", "kitchen.htm");
+        design.AddSubMenuEntry(products, "Garden", "mainFrame", "garden.htm");
+        const int services = design.AddMainMenuEntry(QString(), "Services", true, "mainFrame", "services.htm");
+        design.AddSubMenuEntry(services, "Repairs", "mainFrame", "repairs.htm");
+    }
+
+    // Publishes the design as the given output types into sites/<name>-<h|v>-<kind>/, the menu on
+    // the given side (-1 as the settings start, 1 right or below).
+    void PublishAs(const QString &name, const QList<int> &kinds, int side = -1)
     {
         for (int kind : kinds) {
             const QString folderName = QStringLiteral("%1-%2-%3").arg(name, design.IsHorizontal() ? "h" : "v").arg(kind);
             const QString folder = outRoot.file("sites/" + folderName);
             QDir().mkpath(folder);
-            ASSERT_FALSE(publish(QStringLiteral("%1=-1").arg(kind), folder).isEmpty()) << qPrintable(folderName);
+            ASSERT_FALSE(publish(QStringLiteral("%1=%2").arg(kind).arg(side), folder).isEmpty()) << qPrintable(folderName);
             const bool index = kind == pkFramePages || kind == pkNonFramePages;
             sites.append(QJsonObject{{"name", folderName}, {"design", name}, {"horizontal", design.IsHorizontal()},
                                      {"kind", kind}, {"page", folderName + (index ? "/index.htm" : "/flashmenu.htm")}});
@@ -149,11 +161,14 @@ TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 // A 25-entry sub-menu in the frameset at 1280x800: the menu frame at rest holds the bar alone, the
 // open list stays in the frame below its own button and over no other main button, and hovering
 // another button opens that one's list; at 1024x600 a list opened from the last button's list shows
-// whole.
+// whole. With a vertical menu's frame at the right, lists wider than it leave the menu where it is,
+// under the pointer.
 TEST_F(BrowserVisitors, LongSubMenuInAFramesetInChromium)
 {
     LongDesign();
     PublishAs("long", {pkFramePages});
+    WideListsDesign();
+    PublishAs("wide", {pkFramePages}, 1);
     RunScript({"chromium.js", "frameset"});
 }
 

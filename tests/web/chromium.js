@@ -1,6 +1,6 @@
 // Published sites in Chromium over its DevTools protocol, served from the loopback address.
 //   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL, long captions
-//   node chromium.js <sites folder> frameset   a long sub-menu in the frameset at 1280x800
+//   node chromium.js <sites folder> frameset   a long sub-menu in the frameset, wide lists in a frame at the right
 'use strict';
 const lib = require('./lib');
 const { check, fail, waitFor, menuFrame } = lib;
@@ -287,12 +287,39 @@ async function frameset(browser, server) {
   }
 }
 
+// A vertical menu in the frame at the right, at 1280x800 with the mouse: opening a list wider than
+// the room beside the bar moves no entry from under the pointer, and the next button hovered opens
+// its list.
+async function rightFrame(browser, server) {
+  for (const site of lib.sites(root, (s) => s.design === 'wide')) {
+    const where = site.name + ' (menu frame at the right)';
+    await visit(browser, server, site, { viewport: { width: 1280, height: 800 } }, where, async (page, frame) => {
+      const off = async () => frameOffset(frame);
+      for (const [caption, shows] of [['Products', 'Garden'], ['Services', 'Repairs']]) {
+        const p = await entryPoint(frame, caption);
+        await page.mouse.move(p.x, p.y);
+        if (!check(await waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), shows), 5000), where,
+                   'hovering "' + caption + '" does not show "' + shows + '"')) return;
+        // The frameset answers the list's opening a moment later: the pointer stays on the entry.
+        const moved = await waitFor(async () => {
+          const o = await off();
+          return frame.evaluate(([c, x, y]) => {
+            const e = window.tvnrMeasure.entry(c), hit = document.elementFromPoint(x, y);
+            return !(hit && e.contains(hit)) && 'the pointer is on ' + (hit ? '"' + hit.textContent.trim().slice(0, 30) + '"' : 'nothing');
+          }, [caption, p.x - o.x, p.y - o.y]);
+        }, 1500);
+        if (!check(!moved, where, 'opening the list of "' + caption + '" moved it from under the pointer: ' + moved)) return;
+      }
+    });
+  }
+}
+
 (async () => {
   const browser = await lib.launchChromium();
   const server = await lib.serve(root);
   try {
     if (group === 'visitors') await visitors(browser, server);
-    else if (group === 'frameset') await frameset(browser, server);
+    else if (group === 'frameset') { await frameset(browser, server); await rightFrame(browser, server); }
     else throw new Error('no group ' + group);
   } finally {
     await browser.close();

@@ -702,7 +702,7 @@
       var r = sub.getBoundingClientRect();
       // One beside its entry keeps to the wider side of it while that leaves a readable list.
       var beside = first ? 0 : Math.max(roomW - r.left, sub.parentNode.getBoundingClientRect().left);
-      if (narrow(sub, beside >= Math.min(roomW, 200) ? beside : roomW, k)) r = sub.getBoundingClientRect();
+      if (narrow(sub, beside >= Math.min(roomW, 120) ? beside : roomW, k)) r = sub.getBoundingClientRect();
       if (r.right > roomW + 0.5) {
         sub.classList.add('tvnr-flip');
         if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
@@ -761,9 +761,10 @@
     return from !== shown.bar && from.style.overflowY === 'auto' && shown.barScale === 1;
   }
 
-  // The room the menu takes with what is open of it, sub-menus in their own places.
+  // The room the menu takes with what is open of it, sub-menus in their own places, and at rest.
   function roomNeeded(shown) {
     var r = shown.host.getBoundingClientRect(), right = r.right, bottom = r.bottom;
+    var rest = { width: Math.ceil(right + window.scrollX), height: Math.ceil(bottom + window.scrollY) };
     shown.bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       placeNaturally(shown, sub, !shown.vertical && sub.parentNode.parentNode === shown.bar);
       // A horizontal menu's frame is as wide as the window: a wider list there wraps and grows down.
@@ -772,7 +773,7 @@
       right = Math.max(right, b.right);
       bottom = Math.max(bottom, b.bottom);
     });
-    return { width: Math.ceil(right + window.scrollX), height: Math.ceil(bottom + window.scrollY) };
+    return { width: Math.ceil(right + window.scrollX), height: Math.ceil(bottom + window.scrollY), rest: rest };
   }
 
   // A page in a frame tells the frameset the room it needs now: the menu at rest, or with the
@@ -1148,8 +1149,11 @@
     var frame = menuFrame();
     if (!frame || !menuFrameRoom) return;
     var set = frame.parentNode, across = set.hasAttribute('cols');
+    // A menu frame after the content frame would grow towards it and move the menu under the
+    // pointer: it keeps the room of the menu at rest, and the lists open within it.
+    var room = set.querySelector(':scope > frame') !== frame && menuFrameRoom.rest || menuFrameRoom;
     var total = across ? window.innerWidth : window.innerHeight;
-    var need = Math.min(Math.ceil(Number(across ? menuFrameRoom.width : menuFrameRoom.height)) || 0,
+    var need = Math.min(Math.ceil(Number(across ? room.width : room.height)) || 0,
                         Math.floor(total * 0.85));
     if (need <= 0) return;
     var parts = [];
