@@ -60,6 +60,8 @@ protected:
         design.AddSubMenuEntry(world, "\u0627\u062a\u0635\u0644 \u0628\u0646\u0627", "mainFrame", "javascript:alert(1)");
         design.AddSubMenuEntry(world, "Data", "", "data:text/html,<p>x</p>");
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
+        const int more = design.AddSubMenuEntry(world, "More", "", "");
+        design.AddSubMenuEntry(more, "Archive", "_self", "archive.htm");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
         design.AddSubMenuEntry(plain, "Terms and conditions of delivery, payment and returns for customers in the European "
@@ -110,6 +112,25 @@ protected:
         }
     }
 
+    // A copy of a published menu page as a site's author makes it part of a right-to-left site:
+    // sites/<name>-rtl/, its page in the direction right to left.
+    void RightToLeftCopy(const QString &name)
+    {
+        const QString folder = outRoot.file("sites/" + name + "-rtl");
+        CopyTree(outRoot.file("sites/" + name), folder);
+        QFile page(folder + "/flashmenu.htm");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        QByteArray text = page.readAll();
+        page.close();
+        ASSERT_TRUE(text.contains("<html>"));
+        text.replace("<html>", "<html dir=\"rtl\" lang=\"he\">");
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        page.write(text);
+        page.close();
+        sites.append(QJsonObject{{"name", name + "-rtl"}, {"design", "rtl"}, {"horizontal", true}, {"kind", pkMenuOnly},
+                                 {"page", name + "-rtl/flashmenu.htm"}});
+    }
+
     // Runs tests/web/<script> on the published sites; fails with what it printed unless it passed,
     // skips when it says a browser is missing.
     void RunScript(const QStringList &arguments)
@@ -146,7 +167,8 @@ const QList<int> kEveryKind{pkMenuOnly, pkFramePages, pkNonFramePages, pkCdRom};
 // On a 360x640 phone and a tablet, both ways round, with touch and a mobile viewport: every entry
 // is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways;
 // at 200% zoom the menu grows; a Hebrew caption puts its "!" at its left end; a list with a caption
-// wider than a phone stays inside the window, its captions whole.
+// wider than a phone stays inside the window, its captions whole; in a right-to-left page the lists
+// open towards the left, and so do the arrow keys.
 TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 {
     for (bool horizontal : {true, false}) {
@@ -155,6 +177,7 @@ TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
     }
     WorldDesign(true);
     PublishAs("world", kEveryKind);
+    RightToLeftCopy("world-h-0");
     RunScript({"chromium.js", "visitors"});
 }
 

@@ -1,5 +1,5 @@
 // Published sites in Chromium over its DevTools protocol, served from the loopback address.
-//   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL, long captions
+//   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL captions and pages, long captions
 //   node chromium.js <sites folder> frameset   a long sub-menu in the frameset, wide lists in a frame at the right
 'use strict';
 const lib = require('./lib');
@@ -191,6 +191,32 @@ async function wideList(browser, server, site) {
   });
 }
 
+// In a page of a right-to-left site the lists open towards the left: a main button's list from its
+// right edge, a further list at the left of its entry, whose arrow points there; the left arrow key
+// goes into that list.
+async function rightToLeftPage(browser, server, site) {
+  const where = site.name;
+  await visit(browser, server, site, { viewport: { width: 1280, height: 800 } }, where, async (page, frame) => {
+    await frame.evaluate(() => window.tvnrMeasure.entry('\u65e5\u672c\u8a9e').focus());
+    await frame.evaluate(() => window.tvnrMeasure.entry('More').focus());
+    const faults = () => frame.evaluate(() => {
+      const m = window.tvnrMeasure, out = [];
+      const world = m.entry('\u65e5\u672c\u8a9e'), more = m.entry('More'), archive = m.entry('Archive');
+      if (!m.shown(archive)) return ['"Archive" is not shown with "More" focused'];
+      const b = m.box(world), l = m.box(m.listOf(world)), e = m.box(more), n = m.box(m.listOf(more));
+      if (Math.abs(l.right - b.right) > 1) out.push('the list of "\u65e5\u672c\u8a9e" does not start at its right edge: ' + JSON.stringify([b, l]));
+      if (n.right > e.left + 1) out.push('the list of "More" opens at its right: ' + JSON.stringify([e, n]));
+      const arrow = getComputedStyle(more, '::after').content;
+      if (arrow !== '"\u25C2"') out.push('the arrow of "More" is ' + arrow);
+      return out;
+    });
+    (await waitFor(async () => ((await faults()).length ? null : []), 5000) || await faults()).forEach((f) => fail(where, f));
+    await page.keyboard.press('ArrowLeft');
+    check(await waitFor(() => frame.evaluate(() => document.activeElement === window.tvnrMeasure.entry('Archive')), 5000), where,
+          'the left arrow key on "More" does not go into its list');
+  });
+}
+
 // Runs jobs, a few at a time.
 async function pool(jobs, width) {
   const queue = jobs.slice();
@@ -221,6 +247,8 @@ async function visitors(browser, server) {
     jobs.push(() => rightToLeft(browser, server, site));
     jobs.push(() => wideList(browser, server, site));
   }
+  for (const site of lib.sites(root, (s) => s.design === 'rtl'))
+    jobs.push(() => rightToLeftPage(browser, server, site));
   await pool(jobs, 4);
 }
 

@@ -380,11 +380,13 @@
       on('tvnr-main') + '{' + fontCss(f.mainActive) + buttonLook(t, d.colors.mainActive, true) + '}',
       s + ' .tvnr-submenu{position:absolute;z-index:30;display:none;flex-direction:column;min-width:100%;' +
           'margin:0;padding:0;list-style:none;overscroll-behavior:contain;' +
-          (d.vertical ? 'left:100%;top:0;' : 'left:0;top:100%;') + 'box-shadow:0 4px 12px rgba(0,0,0,.25);}',
-      s + ' .tvnr-submenu .tvnr-submenu{left:100%;top:0;min-width:0;}',
+          (d.vertical ? 'inset-inline-start:100%;top:0;' : 'inset-inline-start:0;top:100%;') +
+          'box-shadow:0 4px 12px rgba(0,0,0,.25);}',
+      // Lists open at the end of their entry's line: at its left in a right-to-left page.
+      s + ' .tvnr-submenu .tvnr-submenu{inset-inline-start:100%;top:0;min-width:0;}',
       // A sub-menu that would leave the window (a narrow menu frame) opens towards the other side.
-      s + ' .tvnr-submenu.tvnr-flip{left:auto;right:' + (d.vertical ? '100%' : '0') + ';}',
-      s + ' .tvnr-submenu .tvnr-submenu.tvnr-flip{left:auto;right:100%;}',
+      s + ' .tvnr-submenu.tvnr-flip{inset-inline-start:auto;inset-inline-end:' + (d.vertical ? '100%' : '0') + ';}',
+      s + ' .tvnr-submenu .tvnr-submenu.tvnr-flip{inset-inline-start:auto;inset-inline-end:100%;}',
       // One that would leave it at the bottom opens upwards.
       s + ' .tvnr-submenu.tvnr-up{top:auto;bottom:' + (d.vertical ? '0' : '100%') + ';}',
       s + ' .tvnr-submenu .tvnr-submenu.tvnr-up{top:auto;bottom:0;}',
@@ -393,7 +395,8 @@
       s + ' .tvnr-narrow>.tvnr-item>a{white-space:normal;overflow-wrap:anywhere;}',
       s + ' .tvnr-sub{padding:6px 14px;' + fontCss(f.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
       on('tvnr-sub') + '{' + fontCss(f.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
-      s + ' .tvnr-more::after{content:"\\25B8";margin-left:8px;font-size:.8em;}',
+      s + ' .tvnr-more::after{content:"\\25B8";margin-inline-start:8px;font-size:.8em;}',
+      s + '.tvnr-rtl .tvnr-more::after{content:"\\25C2";}',
       s + ' .tvnr-title{' + fontCss(f.title) + 'z-index:10;}',
       s + ' .tvnr-desc{' + fontCss(f.desc) + 'z-index:10;}',
       s + ' .tvnr-logo{z-index:5;max-width:none;border:0;}',
@@ -473,7 +476,7 @@
 
   function unplace(sub) {
     sub.classList.remove('tvnr-flip', 'tvnr-up', 'tvnr-narrow');
-    ['margin', 'position', 'left', 'top', 'bottom', 'maxHeight', 'overflowY', 'width'].forEach(function (p) { sub.style[p] = ''; });
+    ['margin', 'position', 'left', 'right', 'top', 'bottom', 'maxHeight', 'overflowY', 'width'].forEach(function (p) { sub.style[p] = ''; });
   }
 
   // Opening, closing and keyboard moves of the menu bar. A mouse opens a sub-menu by hovering; a
@@ -622,9 +625,12 @@
       var item = itemOf(ev.target);
       if (!item) return;
       var main = isMain(item);
-      var across = main && !vertical;       // the bar runs left to right
+      var across = main && !vertical;       // the bar runs along the line
       var handled = true;
-      switch (ev.key) {
+      // In a right-to-left page the arrows point the other way along the line.
+      var key = getComputedStyle(bar).direction !== 'rtl' ? ev.key :
+          ev.key === 'ArrowRight' ? 'ArrowLeft' : ev.key === 'ArrowLeft' ? 'ArrowRight' : ev.key;
+      switch (key) {
         case 'ArrowRight':
           if (across) move(item, 1);
           else if (!enterSub(item) && !main) {
@@ -695,17 +701,20 @@
   function keepInside(shown) {
     var bar = shown.bar, vertical = shown.vertical, k = shown.barScale;
     var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
+    var rtl = shown.host.classList.contains('tvnr-rtl');
+    var outside = function (b) { return rtl ? b.left < -0.5 : b.right > roomW + 0.5; };
     bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       var first = !vertical && sub.parentNode.parentNode === bar;
       placeNaturally(shown, sub, first);
-      if (onWindow(shown, sub)) return besideOnWindow(sub);
-      var r = sub.getBoundingClientRect();
+      if (onWindow(shown, sub)) return besideOnWindow(sub, rtl);
+      var r = sub.getBoundingClientRect(), e = sub.parentNode.getBoundingClientRect();
       // One beside its entry keeps to the wider side of it while that leaves a readable list.
-      var beside = first ? 0 : Math.max(roomW - r.left, sub.parentNode.getBoundingClientRect().left);
+      var beside = first ? 0 : Math.max(roomW - e.right, e.left);
       if (narrow(sub, beside >= Math.min(roomW, 120) ? beside : roomW, k)) r = sub.getBoundingClientRect();
-      if (r.right > roomW + 0.5) {
+      if (outside(r)) {
         sub.classList.add('tvnr-flip');
-        if (sub.getBoundingClientRect().left < -0.5) sub.classList.remove('tvnr-flip');
+        var f = sub.getBoundingClientRect();
+        if (rtl ? f.right > roomW + 0.5 : f.left < -0.5) sub.classList.remove('tvnr-flip');
       }
       var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) / k + 'px'; sub.style.overflowY = 'auto'; };
       if (first) {
@@ -733,15 +742,15 @@
       // placed on the window from it (besideOnWindow).
       var dx = (left - r.left) / k, dy = (top - r.top) / k;
       if (Math.abs(dx) > 0.5 || Math.abs(dy) > 0.5) {
-        var flip = sub.classList.contains('tvnr-flip'), up = sub.classList.contains('tvnr-up');
-        sub.style.margin = (up ? 0 : dy) + 'px ' + (flip ? -dx : 0) + 'px ' + (up ? -dy : 0) + 'px ' + (flip ? 0 : dx) + 'px';
+        var fromRight = sub.classList.contains('tvnr-flip') !== rtl, up = sub.classList.contains('tvnr-up');
+        sub.style.margin = (up ? 0 : dy) + 'px ' + (fromRight ? -dx : 0) + 'px ' + (up ? -dy : 0) + 'px ' + (fromRight ? 0 : dx) + 'px';
       }
     });
   }
 
   // A list that scrolls cuts off what lies outside it: a list opened from one of its entries is
   // placed on the window, beside that entry, where it fits.
-  function besideOnWindow(sub) {
+  function besideOnWindow(sub, rtl) {
     var roomW = document.documentElement.clientWidth, roomH = document.documentElement.clientHeight;
     var e = sub.parentNode.getBoundingClientRect();
     sub.style.position = 'fixed';
@@ -751,8 +760,10 @@
       sub.style.overflowY = 'auto';
     }
     var w = sub.offsetWidth, h = sub.offsetHeight;
-    var x = e.right + w <= roomW + 0.5 ? e.right : e.left - w >= -0.5 ? e.left - w : clamp(e.right, 0, Math.max(0, roomW - w));
+    var atRight = e.right + w <= roomW + 0.5, atLeft = e.left - w >= -0.5;
+    var x = atRight && !(rtl && atLeft) ? e.right : atLeft ? e.left - w : clamp(e.right, 0, Math.max(0, roomW - w));
     sub.style.left = x + 'px';
+    sub.style.right = 'auto';
     sub.style.top = clamp(e.top, 0, Math.max(0, roomH - h)) + 'px';
   }
 
@@ -1080,6 +1091,8 @@
         style.textContent = buildStyle(host.id, d);
         (document.head || host).appendChild(style);
         host.textContent = '';
+        // In a right-to-left page the lists open towards the left.
+        host.classList.toggle('tvnr-rtl', getComputedStyle(host).direction === 'rtl');
         var shown = draw(host, d);
         if (shown) {
           var refit = function () { fit(host, shown); };
@@ -1088,7 +1101,7 @@
           // A list placed on the window beside an entry of a list that scrolls follows the entry.
           shown.bar.addEventListener('scroll', function (ev) {
             ev.target.querySelectorAll(':scope > .tvnr-open > .tvnr-submenu').forEach(function (sub) {
-              if (onWindow(shown, sub)) { unplace(sub); besideOnWindow(sub); }
+              if (onWindow(shown, sub)) { unplace(sub); besideOnWindow(sub, host.classList.contains('tvnr-rtl')); }
             });
           }, true);
           // The ring follows the focus, and the focused link wherever the menu moves it.
