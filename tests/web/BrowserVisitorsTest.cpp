@@ -195,6 +195,8 @@ TEST_F(BrowserVisitors, LongSubMenuInAFramesetInChromium)
     RunScript({"chromium.js", "frameset"});
 }
 
+// Firefox runs with a minimum font size of 24 px: the bar grows past the design's area, and no main
+// button is cut off at its edge.
 TEST_F(BrowserVisitors, RightToLeftCaptionInFirefox)
 {
     WorldDesign(true);

@@ -1,6 +1,7 @@
-// A right-to-left caption in the engines we cannot drive over a protocol: the browser opens a probe
-// page of the loopback server, which loads the published page, measures the caption and posts
-// the answer back.
+// A right-to-left caption in the engines we cannot drive over a protocol, and in Firefox, set to a
+// minimum font size of 24 px as a visitor who reads large text sets it, every main button whole:
+// the browser opens a probe page of the loopback server, which loads the published page, measures
+// the menu and posts the answer back.
 //   node engines.js <sites folder> firefox|webkit
 'use strict';
 const { spawn, spawnSync } = require('child_process');
@@ -34,7 +35,9 @@ function webkit(url) {
   const site = lib.sites(root, (s) => s.design === 'world' && s.kind === 0)[0];
   const server = await lib.serve(root);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tvnr-firefox-'));
-  const ask = 'function (m) { return m.bangAtLeft(' + JSON.stringify(CAPTION) + '); }';
+  fs.writeFileSync(path.join(profile, 'user.js'), 'user_pref("font.minimum-size.x-western", 24);\n');
+  const ask = 'function (m) { return { bang: m.bangAtLeft(' + JSON.stringify(CAPTION) + '), cut: m.entries().filter(' +
+    'function (e) { return !e.closest(".tvnr-submenu"); }).map(m.unreachable).filter(function (f) { return f; }) }; }';
   const url = server.url('__/probe.htm') + '?page=' + encodeURIComponent('/' + site.page) + '&ask=' + encodeURIComponent(ask);
   const browser = engine === 'firefox' ? firefox(url, profile) : engine === 'webkit' ? webkit(url) : null;
   if (!browser) throw new Error('no engine ' + engine);
@@ -42,8 +45,9 @@ function webkit(url) {
     const report = await server.report(90000);
     const where = engine + ', ' + site.name;
     if (lib.check(report, where, 'no answer from the page') && lib.check(!report.error, where, report.error)) {
-      const r = report.answer;
+      const r = report.answer.bang;
       console.log(engine + ': ' + report.agent);
+      lib.check(!report.answer.cut.length, where, 'main buttons are cut: ' + report.answer.cut.join('; '));
       if (lib.check(r.found, where, 'no caption ' + CAPTION))
         lib.check(r.atLeft, where, '"!" of "' + CAPTION + '" is drawn at its right end: text ' + r.left.toFixed(1) + '..' + r.right.toFixed(1) +
                   ', its letters ' + r.restLeft.toFixed(1) + '..' + r.restRight.toFixed(1));

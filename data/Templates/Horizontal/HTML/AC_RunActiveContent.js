@@ -801,9 +801,16 @@
   }
 
   // Where the main buttons are cut: at the stage's edge while the bar is drawn with the design, as
-  // a movie shows only its stage; nowhere when the window is too small for the design.
+  // a movie shows only its stage; nowhere when the bar keeps its own size (fit()).
   function cutBox(shown) {
-    return shown.barScale > shown.scale ? null : shown.stage.getBoundingClientRect();
+    return shown.own ? null : shown.stage.getBoundingClientRect();
+  }
+
+  // Whether the visitor's own larger text (a minimum font size, a zoom of the text alone) draws the
+  // captions well above the design's size, which the bar's size then follows.
+  function largerText(shown) {
+    var caption = shown.bar.querySelector('.tvnr-main > .tvnr-caption');
+    return !!caption && caption.getBoundingClientRect().height > 1.6 * shown.captionSize;
   }
 
   // Measured to the fraction of a pixel: buttons of one width share the bar's width, which seldom
@@ -857,13 +864,15 @@
   // Like a movie, the design is drawn whole in the area the page gives it, smaller when the area
   // is. On the designer's preview page (scroll="no") the bar goes with it. Elsewhere the bar keeps
   // its own size, so that it stays readable and zoom makes it larger: in a window too small for the
-  // design it stands where the smaller design puts it, moved in from the right edge, and wraps when
-  // it is wider than the area; the area then ends where the design or the bar does.
+  // design, or with the visitor's larger text, it stands where the (smaller) design puts it, moved in
+  // from the right edge, and wraps when it is wider than the area; the area then ends where the
+  // design or the bar does.
   function fit(host, shown) {
     host.style.height = shown.givenHeight;
     var w = host.clientWidth, h = host.clientHeight;
     var s = Math.min(1, w > 0 ? w / shown.width : 1, h > 0 ? h / shown.height : 1);
-    var own = s < 1 && !shown.preview;
+    var own = !shown.preview && (s < 1 || largerText(shown));
+    shown.own = own;
     shown.scale = s;
     shown.barScale = own ? 1 : s;
     shown.stage.style.transform = s < 1 ? 'scale(' + s + ')' : '';
@@ -958,6 +967,7 @@
       host: host,
       givenHeight: host.style.height,
       preview: !!document.body && document.body.getAttribute('scroll') === 'no',
+      captionSize: d.fonts.mainNormal.size,
       vertical: d.vertical,
       x: d.bar.x,
       y: d.bar.y,
