@@ -692,8 +692,8 @@
     return true;
   }
 
-  // Open sub-menus, outer ones first, kept inside the window at their own size, or as wide as the
-  // window with their captions wrapped when they are wider. One of a
+  // Open sub-menus, outer ones first, kept inside the window at their own size, or, when wider than
+  // the room beside their entry (or the window), as wide as that with their captions wrapped. One of a
   // horizontal bar stays under the bar, or above it where there is more room, and scrolls when it
   // is longer than that room: it never covers a main button. One beside its entry turns to the
   // other side, or upwards, where it would leave the window, and is moved in when it fits neither
