@@ -64,6 +64,14 @@ protected:
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
     }
 
+    // What a stranger who may write the published folder can put in the description: a caption of
+    // markup nested 150,000 deep.
+    void StrangerDesign()
+    {
+        Start(true);
+        design.AddMainMenuEntry(QString(), QStringLiteral("<b>").repeated(150000) + "Deep", true, "_self", "deep.htm");
+    }
+
     // Twelve main buttons, the fourth with 25 sub-entries, the fifth with three.
     void LongDesign()
     {
@@ -161,6 +169,14 @@ TEST_F(BrowserVisitors, RightToLeftCaptionInWebKit)
     WorldDesign(true);
     PublishAs("world", {pkMenuOnly});
     RunScript({"engines.js", "webkit"});
+}
+
+// A stranger's description draws at once: its deeply nested caption as its text.
+TEST_F(BrowserVisitors, AStrangersDescriptionDrawsAtOnceInChromium)
+{
+    StrangerDesign();
+    PublishAs("stranger", {pkMenuOnly});
+    RunScript({"chromium.js", "strangers"});
 }
 
 // The Nu HTML checker on every output type, as published and as drawn by the page script, finds no

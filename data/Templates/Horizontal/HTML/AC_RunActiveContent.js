@@ -171,6 +171,10 @@
     }
   }
 
+  // The browser's parser takes time that grows with the square of how deep tags nest: a caption
+  // with more tags than a label needs is drawn as its text alone.
+  var CAPTION_TAGS_MAX = 200;
+
   // Fills el with the caption as markup, keeping only harmless text formatting.
   function setCaption(el, caption) {
     var html = unescapeOnce(caption);
@@ -178,6 +182,7 @@
       el.textContent = html;
       return;
     }
+    if (html.split('<').length > CAPTION_TAGS_MAX + 1) html = html.replace(/<[^>]*>?/g, '');
     var inert = new DOMParser().parseFromString('<!DOCTYPE html><body>' + html, 'text/html');
     copySafe(inert.body, el);
   }
