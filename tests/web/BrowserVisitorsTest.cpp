@@ -46,7 +46,8 @@ protected:
     }
 
     // Real-world content: markup, right-to-left and CJK captions, a font face in other letters and
-    // links a site's author writes (blanks, fragments, queries, dropped schemes).
+    // links a site's author writes (blanks, fragments, queries, dropped schemes, a window name that
+    // begins with "_").
     void WorldDesign(bool horizontal)
     {
         Start(horizontal);
@@ -60,6 +61,7 @@ protected:
         design.AddSubMenuEntry(world, "\u0627\u062a\u0635\u0644 \u0628\u0646\u0627", "mainFrame", "javascript:alert(1)");
         design.AddSubMenuEntry(world, "Data", "", "data:text/html,<p>x</p>");
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
+        design.AddSubMenuEntry(world, "Shop", "_shop", "shop.htm");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
     }

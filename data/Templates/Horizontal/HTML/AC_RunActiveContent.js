@@ -134,6 +134,13 @@
     }).join('#');
   }
 
+  // A link's target as written; a name that begins with "_" but is no keyword opens a new window,
+  // which "_blank" says in a form the checkers accept.
+  function windowName(target) {
+    var t = String(target || '');
+    return /^_/.test(t) && !/^_(blank|self|parent|top)$/i.test(t) ? '_blank' : t;
+  }
+
   // ---- caption markup ----
 
   // Harmless text formatting, each as the element it is drawn with today: the old ones become a
@@ -436,8 +443,9 @@
     var href = safeHref(entry.href);
     if (href) {
       a.setAttribute('href', href);
-      if (entry.target) a.setAttribute('target', entry.target);
-      if (/^_blank$/i.test(entry.target)) a.setAttribute('rel', 'noopener');
+      var target = windowName(entry.target);
+      if (target) a.setAttribute('target', target);
+      if (/^_blank$/i.test(target)) a.setAttribute('rel', 'noopener');
     } else {
       // Without an address to follow (none, or one refused) the entry is a button its caption names.
       a.setAttribute('role', 'button');
@@ -887,7 +895,8 @@
       var href = safeHref(it.href);
       if (href) {
         a.setAttribute('href', href);
-        if (it.target) a.setAttribute('target', it.target);
+        var target = windowName(it.target);
+        if (target) a.setAttribute('target', target);
       }
       var label = plainText(it.label);
       if (label) { a.title = label; a.setAttribute('aria-label', label); }
