@@ -45,16 +45,18 @@ protected:
         design.AddSubMenuEntry(about, "History", "_self", "history.htm");
     }
 
-    // Real-world content: markup, right-to-left and CJK captions, a font face in other letters and
-    // links a site's author writes (blanks, fragments, queries, dropped schemes, a window name that
-    // begins with "_").
+    // Real-world content: markup, right-to-left and CJK captions, a font face in other letters,
+    // texts pasted with controls no page may hold and links a site's author writes (blanks,
+    // fragments, queries, dropped schemes, a window name that begins with "_").
     void WorldDesign(bool horizontal)
     {
         Start(horizontal);
-        design.FTitleOptions.Text = "Caf\u00e9 & <Co>";
+        page.Title = "Caf\u00e9\u0085 & Co";
+        design.FTitleOptions.Text = "Caf\u00e9 & <Co>\u0085";
         design.FStoreOptions.TitleX = 10;
         design.FStoreOptions.TitleY = 5;
         design.FStoreOptions.Fonts[fsMainNormal].Name = "IPA\u30b4\u30b7\u30c3\u30af";
+        design.FStoreOptions.Fonts[fsSubNormal].Name = "DejaVu\u0085 Sans";
         design.AddMainMenuEntry(QString(), "<b>Home</b> & Garden", true, "", "my page.htm");
         design.AddMainMenuEntry(QString(), "\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!", true, "_self", "contact us.htm#form 2");
         const int world = design.AddMainMenuEntry(QString(), "\u65e5\u672c\u8a9e", true, "_blank", "\u00fcber.htm?a=1&b=2");
@@ -62,6 +64,7 @@ protected:
         design.AddSubMenuEntry(world, "Data", "", "data:text/html,<p>x</p>");
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
         design.AddSubMenuEntry(world, "Shop", "_shop", "shop.htm");
+        design.AddSubMenuEntry(world, "<i>Sale\u0085</i> \ufdd0now&#133;", "_self", "sale.htm");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
     }

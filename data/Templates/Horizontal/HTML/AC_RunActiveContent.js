@@ -49,10 +49,19 @@
     return 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', ' + a + ')';
   }
 
+  // Text as a page may hold it: controls other than blanks, noncharacters and lone surrogates,
+  // which the HTML checker refuses, are left out.
+  function pageText(text) {
+    return String(text).replace(/[^\t\n\f\r\x20-\x7E\xA0-\uD7FF\uE000-\uFDCF\uFDF0-\uFFFD]/gu, function (c) {
+      var n = c.codePointAt(0);
+      return n > 0xFFFF && (n & 0xFFFE) !== 0xFFFE ? c : '';
+    });
+  }
+
   // A face goes whole into a quoted CSS string, whatever its letters; only what would end the
   // string is escaped.
   function cssFontFamily(face) {
-    var clean = String(face || '').replace(/[\u0000-\u001F\u007F]/g, '').trim();
+    var clean = pageText(String(face || '').replace(/[\u0000-\u001F]/g, '')).trim();
     var generic = 'Verdana, Arial, Helvetica, sans-serif';
     return clean ? '"' + clean.replace(/["\\<>]/g, function (c) { return '\\' + c.charCodeAt(0).toString(16) + ' '; }) +
         '", ' + generic : generic;
@@ -153,7 +162,7 @@
   function copySafe(from, to) {
     for (var n = from.firstChild; n; n = n.nextSibling) {
       if (n.nodeType === 3) {
-        to.appendChild(document.createTextNode(n.nodeValue));
+        to.appendChild(document.createTextNode(pageText(n.nodeValue)));
       } else if (n.nodeType === 1) {
         var tag = n.nodeName.toUpperCase();
         if (!ALLOWED_TAGS[tag]) {
@@ -186,7 +195,7 @@
   function setCaption(el, caption) {
     var html = unescapeOnce(caption);
     if (!/[<&]/.test(html)) {
-      el.textContent = html;
+      el.textContent = pageText(html);
       return;
     }
     if (html.split('<').length > CAPTION_TAGS_MAX + 1) html = html.replace(/<[^>]*>?/g, '');
@@ -965,7 +974,7 @@
       var t = document.createElement('div');
       t.className = 'tvnr-abs tvnr-' + pair[0];
       t.dir = 'auto';
-      t.textContent = pair[1].text;
+      t.textContent = pageText(pair[1].text);
       place(t, pair[1].x, pair[1].y);
       layer.appendChild(t);
     });
