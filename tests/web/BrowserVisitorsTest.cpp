@@ -64,7 +64,7 @@ protected:
         design.AddSubMenuEntry(world, "Data", "", "data:text/html,<p>x</p>");
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
         design.AddSubMenuEntry(world, "Shop", "_shop", "shop.htm");
-        design.AddSubMenuEntry(world, "<i>Sale\u0085</i> \ufdd0now&#133;", "_self", "sale.htm");
+        design.AddSubMenuEntry(world, "<i>Sale\u0085</i> \ufdd0now&#133;", "_self", "sale\ufdd0.htm");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
     }

@@ -131,15 +131,15 @@
   function isPicture(url) { return /\.(jpe?g|jpe|png|gif|bmp|ico|svg|webp)$/i.test(url); }
 
   // Links are the author's; only schemes that would run code in the page are refused. What an
-  // address may not hold as written (blanks, quotes, a second "#", a "%" that starts no escape) is
-  // escaped, and a backslash before the query is the slash browsers take it for.
+  // address may not hold as written (blanks, quotes, a second "#", a "%" that starts no escape,
+  // noncharacters) is escaped, and a backslash before the query is the slash browsers take it for.
   function safeHref(href) {
     var h = String(href || '').trim();
     if (!h || /^(javascript|vbscript|data):/i.test(h.replace(/[\u0000-\u001F\s]+/g, ''))) return '';
     var at = h.indexOf('#'), parts = at < 0 ? [h] : [h.slice(0, at), h.slice(at + 1)];
     parts[0] = parts[0].replace(/^[^?]*/, function (path) { return path.replace(/\\/g, '/'); });
     return parts.map(function (p) {
-      return p.replace(/%(?![0-9a-f]{2})|[^\w!$&'()*+,\-.\/:;=?@~%\u00A0-\uFFFF]/gi, encodeURIComponent);
+      return p.replace(/%(?![0-9a-f]{2})|[^\w!$&'()*+,\-.\/:;=?@~%\u00A0-\uFDCF\uFDF0-\uFFFD]/gi, encodeURIComponent);
     }).join('#');
   }
 
