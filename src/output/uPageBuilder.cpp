@@ -220,18 +220,38 @@ QString ReadUtf8File(const QString &path)
     return DecodeUtf8Text(bytes);
 }
 
+namespace {
+
+// Code points the HTML checker refuses in a page, even as character references.
+bool ForbiddenInHtml(char32_t c)
+{
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\f' && c != u'\r') || (c >= 0x7F && c <= 0x9F)
+        || (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+} // namespace
+
 QString HtmlEscapeText(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            if (!ForbiddenInHtml(QChar::surrogateToUcs4(c, text.at(i + 1))))
+                out.append(text.constData() + i, 2);
+            ++i;
+            continue;
+        }
         switch (c.unicode()) {
         case u'&': out += QLatin1String("&amp;"); break;
         case u'<': out += QLatin1String("&lt;"); break;
         case u'>': out += QLatin1String("&gt;"); break;
         case u'"': out += QLatin1String("&quot;"); break;
         case u'\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
+        default:
+            if (!ForbiddenInHtml(c.unicode()))
+                out += c;
         }
     }
     return out;

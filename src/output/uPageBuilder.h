@@ -39,7 +39,8 @@ QString DecodeUtf8Text(const QByteArray &bytes);
 // A whole file decoded as UTF-8; a file that cannot be read raises Exception.
 QString ReadUtf8File(const QString &path);
 
-// Text made safe for HTML content and attribute values (& < > " '); "%" is left alone.
+// Text made safe for HTML content and attribute values (& < > " '); "%" is left alone, and what
+// no page may hold (controls other than blanks, noncharacters, lone surrogates) is left out.
 QString HtmlEscapeText(const QString &text);
 
 // The part between the first "<!--BODY-->" and the first "<!--/BODY-->", or the whole text when

@@ -300,6 +300,15 @@ TEST(PageText, HtmlEscapingLeavesPercentAlone)
     EXPECT_EQ(HtmlEscapeText(QStringLiteral("&amp;")), "&amp;amp;");
 }
 
+TEST(PageText, HtmlEscapingLeavesOutWhatNoPageMayHold)
+{
+    // A title pasted from elsewhere: a C1 control, a bell, noncharacters, a lone surrogate of each
+    // kind; blanks and characters outside the first plane stay.
+    const QString pasted = QString::fromUtf16(u"a\u0085b\u0007c\uFDD0d\uFFFEe\U0001FFFFf\t\r\n\f\U0001F600") + QChar(0xD800)
+        + QStringLiteral("g") + QChar(0xDC00);
+    EXPECT_EQ(HtmlEscapeText(pasted), QString::fromUtf16(u"abcdef\t\r\n\f\U0001F600g"));
+}
+
 TEST(PageText, BodyCut)
 {
     EXPECT_EQ(CutPageBody(QStringLiteral("a<!--BODY-->b<!--/BODY-->c")), "b");

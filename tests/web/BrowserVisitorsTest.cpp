@@ -45,15 +45,18 @@ protected:
         design.AddSubMenuEntry(about, "History", "_self", "history.htm");
     }
 
-    // Real-world content: markup, right-to-left and CJK captions, a font face in other letters and
-    // links a site's author writes (blanks, fragments, queries, dropped schemes).
+    // Real-world content: markup, right-to-left and CJK captions, a font face in other letters,
+    // texts pasted with controls no page may hold and links a site's author writes (blanks,
+    // fragments, queries, dropped schemes, a window name that begins with "_").
     void WorldDesign(bool horizontal)
     {
         Start(horizontal);
-        design.FTitleOptions.Text = "Caf\u00e9 & <Co>";
+        page.Title = "Caf\u00e9\u0085 & Co";
+        design.FTitleOptions.Text = "Caf\u00e9 & <Co>\u0085";
         design.FStoreOptions.TitleX = 10;
         design.FStoreOptions.TitleY = 5;
         design.FStoreOptions.Fonts[fsMainNormal].Name = "IPA\u30b4\u30b7\u30c3\u30af";
+        design.FStoreOptions.Fonts[fsSubNormal].Name = "DejaVu\u0085 Sans";
         design.AddMainMenuEntry(QString(), "<b>Home</b> & Garden", true, "", "my page.htm");
         design.AddMainMenuEntry(QString(), "\u05e6\u05d5\u05e8 \u05e7\u05e9\u05e8!", true, "_self", "contact us.htm#form 2");
         const int world = design.AddMainMenuEntry(QString(), "\u65e5\u672c\u8a9e", true, "_blank", "\u00fcber.htm?a=1&b=2");
@@ -62,10 +65,20 @@ protected:
         design.AddSubMenuEntry(world, "Mail \U0001F600", "", "mailto:info@example.com");
         const int more = design.AddSubMenuEntry(world, "More", "", "");
         design.AddSubMenuEntry(more, "Archive", "_self", "archive.htm");
+        design.AddSubMenuEntry(world, "Shop", "_shop", "shop.htm");
+        design.AddSubMenuEntry(world, "<i>Sale\u0085</i> \ufdd0now&#133;", "_self", "sale\ufdd0.htm");
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
         design.AddSubMenuEntry(plain, "Terms and conditions of delivery, payment and returns for customers in the European "
                                       "Union and Switzerland (2026 edition)", "_self", "terms.htm");
+    }
+
+    // What a stranger who may write the published folder can put in the description: a caption of
+    // markup nested 150,000 deep.
+    void StrangerDesign()
+    {
+        Start(true);
+        design.AddMainMenuEntry(QString(), QStringLiteral("<b>").repeated(150000) + "Deep", true, "_self", "deep.htm");
     }
 
     // Twelve main buttons, the fourth and the last with 25 sub-entries, the 24th of the last's with
@@ -209,6 +222,14 @@ TEST_F(BrowserVisitors, RightToLeftCaptionInWebKit)
     WorldDesign(true);
     PublishAs("world", {pkMenuOnly});
     RunScript({"engines.js", "webkit"});
+}
+
+// A stranger's description draws at once: its deeply nested caption as its text.
+TEST_F(BrowserVisitors, AStrangersDescriptionDrawsAtOnceInChromium)
+{
+    StrangerDesign();
+    PublishAs("stranger", {pkMenuOnly});
+    RunScript({"chromium.js", "strangers"});
 }
 
 // The Nu HTML checker on every output type, as published and as drawn by the page script, finds no

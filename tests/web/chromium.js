@@ -1,6 +1,7 @@
 // Published sites in Chromium over its DevTools protocol, served from the loopback address.
 //   node chromium.js <sites folder> visitors   touch road, sizes on phones and tablets, zoom, RTL captions and pages, long captions
 //   node chromium.js <sites folder> frameset   a long sub-menu in the frameset, wide lists in a frame at the right
+//   node chromium.js <sites folder> strangers  a description a stranger wrote
 'use strict';
 const lib = require('./lib');
 const { check, fail, waitFor, menuFrame } = lib;
@@ -342,12 +343,24 @@ async function rightFrame(browser, server) {
   }
 }
 
+// A stranger's description at 1280x800: drawn within the time a visitor waits for a page, its
+// caption of markup nested 150,000 deep as its text.
+async function strangers(browser, server) {
+  for (const site of lib.sites(root, (s) => s.design === 'stranger')) {
+    await visit(browser, server, site, { viewport: { width: 1280, height: 800 } }, site.name, async (page, frame) => {
+      const caption = await frame.evaluate(() => [...document.querySelectorAll('.tvnr-main')].pop().textContent);
+      check(caption === 'Deep', site.name, 'the caption reads ' + JSON.stringify(caption.slice(0, 40)));
+    });
+  }
+}
+
 (async () => {
   const browser = await lib.launchChromium();
   const server = await lib.serve(root);
   try {
     if (group === 'visitors') await visitors(browser, server);
     else if (group === 'frameset') { await frameset(browser, server); await rightFrame(browser, server); }
+    else if (group === 'strangers') await strangers(browser, server);
     else throw new Error('no group ' + group);
   } finally {
     await browser.close();

@@ -49,10 +49,19 @@
     return 'rgba(' + ((n >> 16) & 255) + ', ' + ((n >> 8) & 255) + ', ' + (n & 255) + ', ' + a + ')';
   }
 
+  // Text as a page may hold it: controls other than blanks, noncharacters and lone surrogates,
+  // which the HTML checker refuses, are left out.
+  function pageText(text) {
+    return String(text).replace(/[^\t\n\f\r\x20-\x7E\xA0-\uD7FF\uE000-\uFDCF\uFDF0-\uFFFD]/gu, function (c) {
+      var n = c.codePointAt(0);
+      return n > 0xFFFF && (n & 0xFFFE) !== 0xFFFE ? c : '';
+    });
+  }
+
   // A face goes whole into a quoted CSS string, whatever its letters; only what would end the
   // string is escaped.
   function cssFontFamily(face) {
-    var clean = String(face || '').replace(/[\u0000-\u001F\u007F]/g, '').trim();
+    var clean = pageText(String(face || '').replace(/[\u0000-\u001F]/g, '')).trim();
     var generic = 'Verdana, Arial, Helvetica, sans-serif';
     return clean ? '"' + clean.replace(/["\\<>]/g, function (c) { return '\\' + c.charCodeAt(0).toString(16) + ' '; }) +
         '", ' + generic : generic;
@@ -122,16 +131,23 @@
   function isPicture(url) { return /\.(jpe?g|jpe|png|gif|bmp|ico|svg|webp)$/i.test(url); }
 
   // Links are the author's; only schemes that would run code in the page are refused. What an
-  // address may not hold as written (blanks, quotes, a second "#", a "%" that starts no escape) is
-  // escaped, and a backslash before the query is the slash browsers take it for.
+  // address may not hold as written (blanks, quotes, a second "#", a "%" that starts no escape,
+  // noncharacters) is escaped, and a backslash before the query is the slash browsers take it for.
   function safeHref(href) {
     var h = String(href || '').trim();
     if (!h || /^(javascript|vbscript|data):/i.test(h.replace(/[\u0000-\u001F\s]+/g, ''))) return '';
     var at = h.indexOf('#'), parts = at < 0 ? [h] : [h.slice(0, at), h.slice(at + 1)];
     parts[0] = parts[0].replace(/^[^?]*/, function (path) { return path.replace(/\\/g, '/'); });
     return parts.map(function (p) {
-      return p.replace(/%(?![0-9a-f]{2})|[^\w!$&'()*+,\-.\/:;=?@~%\u00A0-\uFFFF]/gi, encodeURIComponent);
+      return p.replace(/%(?![0-9a-f]{2})|[^\w!$&'()*+,\-.\/:;=?@~%\u00A0-\uFDCF\uFDF0-\uFFFD]/gi, encodeURIComponent);
     }).join('#');
+  }
+
+  // A link's target as written; a name that begins with "_" but is no keyword opens a new window,
+  // which "_blank" says in a form the checkers accept.
+  function windowName(target) {
+    var t = String(target || '');
+    return /^_/.test(t) && !/^_(blank|self|parent|top)$/i.test(t) ? '_blank' : t;
   }
 
   // ---- caption markup ----
@@ -146,7 +162,7 @@
   function copySafe(from, to) {
     for (var n = from.firstChild; n; n = n.nextSibling) {
       if (n.nodeType === 3) {
-        to.appendChild(document.createTextNode(n.nodeValue));
+        to.appendChild(document.createTextNode(pageText(n.nodeValue)));
       } else if (n.nodeType === 1) {
         var tag = n.nodeName.toUpperCase();
         if (!ALLOWED_TAGS[tag]) {
@@ -171,13 +187,18 @@
     }
   }
 
+  // The browser's parser takes time that grows with the square of how deep tags nest: a caption
+  // with more tags than a label needs is drawn as its text alone.
+  var CAPTION_TAGS_MAX = 200;
+
   // Fills el with the caption as markup, keeping only harmless text formatting.
   function setCaption(el, caption) {
     var html = unescapeOnce(caption);
     if (!/[<&]/.test(html)) {
-      el.textContent = html;
+      el.textContent = pageText(html);
       return;
     }
+    if (html.split('<').length > CAPTION_TAGS_MAX + 1) html = html.replace(/<[^>]*>?/g, '');
     var inert = new DOMParser().parseFromString('<!DOCTYPE html><body>' + html, 'text/html');
     copySafe(inert.body, el);
   }
@@ -436,8 +457,9 @@
     var href = safeHref(entry.href);
     if (href) {
       a.setAttribute('href', href);
-      if (entry.target) a.setAttribute('target', entry.target);
-      if (/^_blank$/i.test(entry.target)) a.setAttribute('rel', 'noopener');
+      var target = windowName(entry.target);
+      if (target) a.setAttribute('target', target);
+      if (/^_blank$/i.test(target)) a.setAttribute('rel', 'noopener');
     } else {
       // Without an address to follow (none, or one refused) the entry is a button its caption names.
       a.setAttribute('role', 'button');
@@ -946,7 +968,8 @@
       var href = safeHref(it.href);
       if (href) {
         a.setAttribute('href', href);
-        if (it.target) a.setAttribute('target', it.target);
+        var target = windowName(it.target);
+        if (target) a.setAttribute('target', target);
       }
       var label = plainText(it.label);
       if (label) { a.title = label; a.setAttribute('aria-label', label); }
@@ -1016,7 +1039,7 @@
       var t = document.createElement('div');
       t.className = 'tvnr-abs tvnr-' + pair[0];
       t.dir = 'auto';
-      t.textContent = pair[1].text;
+      t.textContent = pageText(pair[1].text);
       place(t, pair[1].x, pair[1].y);
       layer.appendChild(t);
     });
