@@ -46,8 +46,8 @@ protected:
     }
 
     // Real-world content: markup, right-to-left and CJK captions, a font face in other letters,
-    // texts pasted with controls no page may hold and links a site's author writes (blanks,
-    // fragments, queries, dropped schemes, a window name that begins with "_").
+    // texts pasted with controls no page may hold, links a site's author writes (blanks, fragments,
+    // queries, dropped schemes, a window name that begins with "_") and an icon link without a label.
     void WorldDesign(bool horizontal)
     {
         Start(horizontal);
@@ -67,6 +67,7 @@ protected:
         design.AddSubMenuEntry(more, "Archive", "_self", "archive.htm");
         design.AddSubMenuEntry(world, "Shop", "_shop", "shop.htm");
         design.AddSubMenuEntry(world, "<i>Sale\u0085</i> \ufdd0now&#133;", "_self", "sale\ufdd0.htm");
+        design.FIconInfo.Items[0] = TIconLinkItem{1, "IconLink\\mail.jpg", "contact us.htm", "_self", "", 100, 1};
         const int plain = design.AddMainMenuEntry(QString(), "Links", true, "", "");
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
         design.AddSubMenuEntry(plain, "Terms and conditions of delivery, payment and returns for customers in the European "

@@ -972,7 +972,10 @@
         if (target) a.setAttribute('target', target);
       }
       var label = plainText(it.label);
-      if (label) { a.title = label; a.setAttribute('aria-label', label); }
+      if (label) a.title = label;
+      // A picture without a label names no link: it is then named by its address as written.
+      var name = label || (href ? pageText(String(it.href)).trim() : '');
+      if (name) a.setAttribute('aria-label', name);
       var img = document.createElement('img');
       later.push(function () { img.src = it.url; });
       img.alt = label;
