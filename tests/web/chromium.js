@@ -160,6 +160,29 @@ async function captionDevicePx(browser, server, site, zoom) {
                  .map((e) => window.tvnrMeasure.captionPx(e) * devicePixelRatio))));
 }
 
+// A hybrid laptop: a tap opens "Products", the keyboard goes into its list, then the mouse hovers
+// "About", whose list shows, each button telling whether its list is open.
+async function mixedInput(browser, server, site) {
+  const where = site.name + ' by touch, keyboard and mouse';
+  await visit(browser, server, site, { viewport: { width: 1280, height: 800 }, hasTouch: true }, where, async (page, frame) => {
+    const at = (caption) => entryPoint(frame, caption);
+    const state = () => frame.evaluate(() => ['Products', 'About'].map((c) => window.tvnrMeasure.entry(c).getAttribute('aria-expanded')));
+    const p = await at('Products');
+    await page.touchscreen.tap(p.x, p.y);
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'a tap on "Products" does not show its sub-menu')) return;
+    await page.keyboard.press(site.horizontal ? 'ArrowDown' : 'ArrowRight');
+    if (!check(await waitFor(() => frame.evaluate(() => document.activeElement.textContent.trim() === 'Product 1'), 5000), where,
+               'the arrow key does not go into the sub-menu a tap opened')) return;
+    const a = await at('About');
+    await page.mouse.move(a.x, a.y, { steps: 3 });
+    const shown = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Team') && !window.tvnrMeasure.isShown('Product 1')), 3000);
+    check(shown, where, 'the mouse on "About" does not show its sub-menu alone (the focus was in the one of "Products")');
+    const expanded = await state();
+    check(expanded.join() === 'false,true', where, 'aria-expanded of "Products" and "About" are ' + expanded.join(' and '));
+  });
+}
+
 // "!" of a Hebrew caption is drawn at its left end, as the direction of its text puts it.
 async function rightToLeft(browser, server, site) {
   const where = site.name;
@@ -187,6 +210,7 @@ async function visitors(browser, server) {
       jobs.push(() => tapRoad(browser, server, site, device));
       jobs.push(() => sizes(browser, server, site, device));
     }
+    jobs.push(() => mixedInput(browser, server, site));
     if (site.horizontal) {
       jobs.push(async () => {
         const at100 = await captionDevicePx(browser, server, site, 1);

@@ -613,6 +613,9 @@
     });
 
     bar.addEventListener('focusout', function (ev) {
+      // A link hidden with the sub-menu the pointer has just closed loses the focus to nothing:
+      // that is no reason to close the one the pointer opened.
+      if (!ev.target.getClientRects().length) return;
       if (!ev.relatedTarget || !bar.contains(ev.relatedTarget)) closeAll();
     });
 
