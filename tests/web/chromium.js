@@ -183,6 +183,30 @@ async function mixedInput(browser, server, site) {
   });
 }
 
+// At 300% zoom the bar wraps, and the list of "Products" opens under the row below it: the mouse
+// goes down to "Product 1" across that row and follows its link.
+async function zoomedMouse(browser, server, site) {
+  const where = site.name + ' at 300% by mouse';
+  const viewport = { width: Math.round(1280 / 3), height: Math.round(800 / 3) };
+  await visit(browser, server, site, { viewport, deviceScaleFactor: 3 }, where, async (page, frame, asked) => {
+    const p = await entryPoint(frame, 'Products');
+    await page.mouse.move(p.x, p.y, { steps: 2 });
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'hovering "Products" does not show its sub-menu')) return;
+    const q = await entryPoint(frame, 'Product 1');
+    await page.mouse.move(q.x, q.y, { steps: 3 });
+    const reached = await frame.evaluate((c) => {
+      const e = window.tvnrMeasure.entry(c), r = e.getBoundingClientRect();
+      const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      return window.tvnrMeasure.isShown(c) && !!hit && e.contains(hit);
+    }, 'Product 1');
+    if (!check(reached, where, 'on the way down to "Product 1" the mouse opened the button it crossed')) return;
+    await page.mouse.down();
+    await page.mouse.up();
+    check(await waitFor(() => asked.includes('/' + site.name + '/product-1.htm'), 5000), where, 'a click on "Product 1" goes nowhere');
+  });
+}
+
 // "!" of a Hebrew caption is drawn at its left end, as the direction of its text puts it.
 async function rightToLeft(browser, server, site) {
   const where = site.name;
@@ -212,6 +236,7 @@ async function visitors(browser, server) {
     }
     jobs.push(() => mixedInput(browser, server, site));
     if (site.horizontal) {
+      jobs.push(() => zoomedMouse(browser, server, site));
       jobs.push(async () => {
         const at100 = await captionDevicePx(browser, server, site, 1);
         const at200 = await captionDevicePx(browser, server, site, 2);

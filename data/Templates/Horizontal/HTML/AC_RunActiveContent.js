@@ -482,6 +482,7 @@
     var timers = new Map();
     var quietFocus = false;   // focus moved back to a button that has just closed its sub-menu
     var touch = false;        // the last pointer was not a mouse
+    var crossing = null;      // a main button the mouse may only be crossing, and when it opens
 
     function submenuOf(item) { return item && item.querySelector(':scope > .tvnr-submenu'); }
     function linkOf(item) { return item && item.querySelector(':scope > a'); }
@@ -574,19 +575,33 @@
       }
     });
 
+    // A main button in a lower row of a wrapped bar lies between a button of an upper row and its
+    // sub-menu, which opens under the whole bar: the mouse on its way down crosses it, and opens it
+    // only when it stays there.
+    function onTheWayDown(item) {
+      var open = bar.querySelector(':scope > .tvnr-open');
+      return !vertical && isMain(item) && open && open !== item &&
+          item.getBoundingClientRect().top >= open.getBoundingClientRect().bottom - 0.5;
+    }
+
     // The mouse events that a browser makes up after a tap are no hover.
     bar.addEventListener('mouseover', function (ev) {
       var item = itemOf(ev.target);
       if (!item || touch) return;
+      if (crossing && crossing.item !== item) { clearTimeout(crossing.timer); crossing = null; }
       for (var p = item; p && p !== bar; p = p.parentNode) {
         if (timers.has(p)) { clearTimeout(timers.get(p)); timers.delete(p); }
       }
-      openOnly(item);
+      if (!onTheWayDown(item)) openOnly(item);
+      else if (!crossing) {
+        crossing = { item: item, timer: setTimeout(function () { crossing = null; openOnly(item); }, SUBMENU_CLOSE_DELAY) };
+      }
     });
 
     bar.addEventListener('mouseout', function (ev) {
       var item = itemOf(ev.target);
       if (!item || touch || (ev.relatedTarget && item.contains(ev.relatedTarget))) return;
+      if (crossing && crossing.item === item) { clearTimeout(crossing.timer); crossing = null; }
       for (var p = item; p && p !== bar; p = p.parentNode) {
         if (p.classList.contains('tvnr-item') && !(ev.relatedTarget && p.contains(ev.relatedTarget))) {
           (function (it) {
