@@ -579,13 +579,15 @@
       }
     });
 
-    // A main button in a lower row of a wrapped bar lies between a button of an upper row and its
-    // sub-menu, which opens under the whole bar: the mouse on its way down crosses it, and opens it
-    // only when it stays there.
-    function onTheWayDown(item) {
+    // The sub-menu of a wrapped bar opens under the whole bar (or above it): a main button in
+    // another row may lie between the open button and its sub-menu. The mouse crosses it on its
+    // way there, and opens it only when it stays there.
+    function onTheWay(item) {
       var open = bar.querySelector(':scope > .tvnr-open');
-      return !vertical && isMain(item) && open && open !== item &&
-          item.getBoundingClientRect().top >= open.getBoundingClientRect().bottom - 0.5;
+      if (vertical || !isMain(item) || !open || open === item) return false;
+      var r = item.getBoundingClientRect(), o = open.getBoundingClientRect();
+      var l = submenuOf(open).getBoundingClientRect();
+      return (r.top >= o.bottom - 0.5 && r.bottom <= l.top + 0.5) || (r.bottom <= o.top + 0.5 && r.top >= l.bottom - 0.5);
     }
 
     // The mouse events that a browser makes up after a tap are no hover.
@@ -596,7 +598,7 @@
       for (var p = item; p && p !== bar; p = p.parentNode) {
         if (timers.has(p)) { clearTimeout(timers.get(p)); timers.delete(p); }
       }
-      if (!onTheWayDown(item)) openOnly(item);
+      if (!onTheWay(item)) openOnly(item);
       else if (!crossing) {
         crossing = { item: item, timer: setTimeout(function () { crossing = null; openOnly(item); }, SUBMENU_CLOSE_DELAY) };
       }
