@@ -151,6 +151,27 @@ async function sizes(browser, server, site, device) {
   });
 }
 
+// On the 360x640 phone with the page zoomed to 200%, the lists no longer fit where they open: moved
+// into the window, they leave the page nothing to scroll sideways.
+async function openLists(browser, server, site) {
+  const where = site.name + ' on the phone 360x640 at 200%';
+  const options = { ...TOUCH, viewport: { width: 180, height: 320 }, deviceScaleFactor: 4 };
+  await visit(browser, server, site, options, where, async (page, frame) => {
+    for (const [parent, first] of [['Products', 'Product 1'], ['About', 'Team']]) {
+      const p = await entryPoint(frame, parent);
+      await page.touchscreen.tap(p.x, p.y);
+      if (!check(await waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), first), 5000), where,
+                 'a tap on "' + parent + '" does not show its sub-menu')) return;
+      const scrolls = await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))).then(() => {
+        const d = document.scrollingElement || document.documentElement, fe = window.frameElement;
+        const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
+        return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
+      }));
+      check(!scrolls, where, 'with the list of "' + parent + '" open the page scrolls sideways (' + scrolls + ')');
+    }
+  });
+}
+
 // The smallest caption of the main buttons in device pixels, at a window of 1280x800 CSS px
 // zoomed by the factor (zoom shrinks the CSS px of the window and grows the device px of each).
 async function captionDevicePx(browser, server, site, zoom) {
@@ -234,6 +255,7 @@ async function visitors(browser, server) {
       jobs.push(() => tapRoad(browser, server, site, device));
       jobs.push(() => sizes(browser, server, site, device));
     }
+    jobs.push(() => openLists(browser, server, site));
     jobs.push(() => mixedInput(browser, server, site));
     if (site.horizontal) {
       jobs.push(() => zoomedMouse(browser, server, site));

@@ -391,7 +391,7 @@
       s + ' .tvnr-open>.tvnr-submenu{display:flex;}',
       // A list within one that scrolls would be cut at its edge: it opens inside it, under its entry.
       s + ' .tvnr-submenu .tvnr-item{flex-wrap:wrap;}',
-      s + ' .tvnr-submenu .tvnr-submenu.tvnr-inline{position:static;flex-basis:100%;box-shadow:none;transform:none;}',
+      s + ' .tvnr-submenu .tvnr-submenu.tvnr-inline{position:static;flex-basis:100%;box-shadow:none;}',
       s + ' .tvnr-inline>.tvnr-item>.tvnr-sub{padding-left:28px;}',
       s + ' .tvnr-sub{padding:6px 14px;' + fontCss(f.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
       on('tvnr-sub') + '{' + fontCss(f.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
@@ -475,7 +475,7 @@
 
   function unplace(sub) {
     sub.classList.remove('tvnr-flip', 'tvnr-up', 'tvnr-inline');
-    ['transform', 'top', 'bottom', 'maxHeight', 'overflowY'].forEach(function (p) { sub.style[p] = ''; });
+    ['left', 'right', 'top', 'bottom', 'maxHeight', 'overflowY'].forEach(function (p) { sub.style[p] = ''; });
   }
 
   // Opening, closing and keyboard moves of the menu bar. A mouse opens a sub-menu by hovering; a
@@ -743,8 +743,13 @@
       r = sub.getBoundingClientRect();
       var left = clamp(r.left, 0, Math.max(0, roomW - r.width));
       var top = first ? r.top : clamp(r.top, 0, Math.max(0, roomH - r.height));
+      // Moved by its place rather than by a transform: the page's room to scroll then follows it
+      // (Chromium kept the room of where the list first lay, and a phone could pan sideways).
       if (Math.abs(left - r.left) > 0.5 || Math.abs(top - r.top) > 0.5) {
-        sub.style.transform = 'translate(' + (left - r.left) / k + 'px,' + (top - r.top) / k + 'px)';
+        var at = getComputedStyle(sub);
+        var x = parseFloat(at.left) + (left - r.left) / k, y = parseFloat(at.top) + (top - r.top) / k;
+        sub.style.right = sub.style.bottom = 'auto';
+        place(sub, x, y);
       }
     });
   }
