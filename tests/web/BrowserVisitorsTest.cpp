@@ -64,8 +64,7 @@ protected:
         design.AddSubMenuEntry(plain, "Percent 100%", "_self", "100% sure.htm");
     }
 
-    // Twelve main buttons, the fourth with 25 sub-entries (the second of them with two of its own),
-    // the fifth with three.
+    // Twelve main buttons, the fourth with 25 sub-entries, the fifth with three.
     void LongDesign()
     {
         Start(true);
@@ -73,13 +72,9 @@ protected:
         for (int m = 1; m <= 12; ++m) {
             const int id = design.AddMainMenuEntry(QString(), QStringLiteral("Main %1").arg(m), true, "mainFrame",
                                                    QStringLiteral("main-%1.htm").arg(m));
-            for (int n = 1; n <= (m == 4 ? 25 : m == 5 ? 3 : 0); ++n) {
-                const int sub = design.AddSubMenuEntry(id, QStringLiteral("Entry %1.%2").arg(m).arg(n), "mainFrame",
-                                                       QStringLiteral("entry-%1-%2.htm").arg(m).arg(n));
-                for (int k = 1; k <= (m == 4 && n == 2 ? 2 : 0); ++k)
-                    design.AddSubMenuEntry(sub, QStringLiteral("Entry 4.2.%1").arg(k), "mainFrame",
-                                           QStringLiteral("entry-4-2-%1.htm").arg(k));
-            }
+            for (int n = 1; n <= (m == 4 ? 25 : m == 5 ? 3 : 0); ++n)
+                design.AddSubMenuEntry(id, QStringLiteral("Entry %1.%2").arg(m).arg(n), "mainFrame",
+                                       QStringLiteral("entry-%1-%2.htm").arg(m).arg(n));
         }
     }
 
@@ -132,10 +127,9 @@ const QList<int> kEveryKind{pkMenuOnly, pkFramePages, pkNonFramePages, pkCdRom};
 
 // On a 360x640 phone and a tablet, both ways round, with touch and a mobile viewport: every entry
 // is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways
-// (at 200% page zoom with a list open neither);
-// at 200% zoom the menu grows, at 300% the mouse reaches a list across the wrapped bar; touch,
-// keyboard and mouse in turn open what the last of them asks; a Hebrew caption puts its "!" at its
-// left end.
+// (at 200% page zoom with a list open neither); at 200% zoom the menu grows, at 300% the mouse
+// reaches a list across the wrapped bar; touch, keyboard and mouse in turn open what the last of
+// them asks; a Hebrew caption puts its "!" at its left end.
 TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 {
     for (bool horizontal : {true, false}) {
@@ -148,8 +142,8 @@ TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 }
 
 // A 25-entry sub-menu in the frameset at 1280x800: the menu frame at rest holds the bar alone, the
-// open list stays in the frame below its own button and over no other main button, a list within it
-// shows where the mouse reaches it, and hovering another button opens that one's list.
+// open list stays in the frame below its own button and over no other main button, and hovering
+// another button opens that one's list.
 TEST_F(BrowserVisitors, LongSubMenuInAFramesetInChromium)
 {
     LongDesign();

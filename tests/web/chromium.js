@@ -275,8 +275,7 @@ async function visitors(browser, server) {
 
 // The frameset at 1280x800 with the mouse: the menu frame at rest no taller than the design's
 // banner; the 25-entry list, opened by hovering its button, inside the frame under that button,
-// every entry reachable, no other main button covered, the list of its second entry shown within
-// it; hovering the next button opens its list.
+// every entry reachable, no other main button covered; hovering the next button opens its list.
 async function frameset(browser, server) {
   for (const site of lib.sites(root, (s) => s.design === 'long')) {
     const where = site.name;
@@ -322,14 +321,6 @@ async function frameset(browser, server) {
         return out;
       });
       faults.forEach((f) => fail(where, f));
-      // The list scrolls: one within it must not be cut at its edge.
-      await at('Entry 4.2');
-      const third = await waitFor(() => frame.evaluate(() => {
-        const m = window.tvnrMeasure, e = m.entry('Entry 4.2.1');
-        const r = m.box(e), hit = m.isShown('Entry 4.2.1') && document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        return !!hit && e.contains(hit);
-      }), 5000);
-      check(third, where, 'hovering "Entry 4.2" in the scrolling list does not show "Entry 4.2.1" where the mouse reaches it');
       await at('Main 5');
       const moved = await waitFor(() => frame.evaluate(() =>
         window.tvnrMeasure.isShown('Entry 5.1') && !window.tvnrMeasure.isShown('Entry 4.1')), 5000);

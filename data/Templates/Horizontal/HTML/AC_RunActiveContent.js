@@ -389,10 +389,6 @@
       s + ' .tvnr-submenu.tvnr-up{top:auto;bottom:' + (d.vertical ? '0' : '100%') + ';}',
       s + ' .tvnr-submenu .tvnr-submenu.tvnr-up{top:auto;bottom:0;}',
       s + ' .tvnr-open>.tvnr-submenu{display:flex;}',
-      // A list within one that scrolls would be cut at its edge: it opens inside it, under its entry.
-      s + ' .tvnr-submenu .tvnr-item{flex-wrap:wrap;}',
-      s + ' .tvnr-submenu .tvnr-submenu.tvnr-inline{position:static;flex-basis:100%;box-shadow:none;}',
-      s + ' .tvnr-inline>.tvnr-item>.tvnr-sub{padding-left:28px;}',
       s + ' .tvnr-sub{padding:6px 14px;' + fontCss(f.subNormal) + buttonLook(t, d.colors.subNormal, false) + '}',
       on('tvnr-sub') + '{' + fontCss(f.subActive) + buttonLook(t, d.colors.subActive, true) + '}',
       s + ' .tvnr-more::after{content:"\\25B8";margin-left:8px;font-size:.8em;}',
@@ -474,7 +470,7 @@
   }
 
   function unplace(sub) {
-    sub.classList.remove('tvnr-flip', 'tvnr-up', 'tvnr-inline');
+    sub.classList.remove('tvnr-flip', 'tvnr-up');
     ['left', 'right', 'top', 'bottom', 'maxHeight', 'overflowY'].forEach(function (p) { sub.style[p] = ''; });
   }
 
@@ -711,11 +707,6 @@
     bar.querySelectorAll('.tvnr-open > .tvnr-submenu').forEach(function (sub) {
       var first = !vertical && sub.parentNode.parentNode === bar;
       placeNaturally(shown, sub, first);
-      var holder = sub.parentNode.parentNode;
-      if (holder.style.overflowY || holder.classList.contains('tvnr-inline')) {
-        sub.classList.add('tvnr-inline');
-        return;
-      }
       var r = sub.getBoundingClientRect();
       if (r.right > roomW + 0.5) {
         sub.classList.add('tvnr-flip');
