@@ -172,6 +172,25 @@ async function openLists(browser, server, site) {
   });
 }
 
+// The 640x360 phone zoomed to 300%: the wrapped bar leaves the window no room under it, nor above it
+// for a whole entry. The list of "Products" shows an entry whole at least, and the page scrolls to
+// the last one, which a tap follows.
+async function shortWindow(browser, server, site) {
+  const where = site.name + ' on the phone 640x360 at 300%';
+  const options = { ...TOUCH, viewport: { width: 213, height: 120 }, deviceScaleFactor: 6 };
+  await visit(browser, server, site, options, where, async (page, frame, asked) => {
+    const p = await entryPoint(frame, 'Products');
+    await page.touchscreen.tap(p.x, p.y);
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'a tap on "Products" does not show its sub-menu')) return;
+    const high = await frame.evaluate(() => window.tvnrMeasure.box(window.tvnrMeasure.listOf(window.tvnrMeasure.entry('Products'))).height);
+    check(high >= 24, where, 'the open list of "Products" is ' + high.toFixed(1) + ' px high, less than an entry');
+    const q = await entryPoint(frame, 'Product 3');
+    await page.touchscreen.tap(q.x, q.y);
+    check(await waitFor(() => asked.includes('/' + site.name + '/product-3.htm'), 5000), where, 'a tap on "Product 3" goes nowhere');
+  });
+}
+
 // The smallest caption of the main buttons in device pixels, at a window of 1280x800 CSS px
 // zoomed by the factor (zoom shrinks the CSS px of the window and grows the device px of each).
 async function captionDevicePx(browser, server, site, zoom) {
@@ -259,6 +278,7 @@ async function visitors(browser, server) {
     jobs.push(() => mixedInput(browser, server, site));
     if (site.horizontal) {
       jobs.push(() => zoomedMouse(browser, server, site));
+      if (site.kind !== 1) jobs.push(() => shortWindow(browser, server, site));
       jobs.push(async () => {
         const at100 = await captionDevicePx(browser, server, site, 1);
         const at200 = await captionDevicePx(browser, server, site, 2);

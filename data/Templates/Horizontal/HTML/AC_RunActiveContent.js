@@ -715,14 +715,21 @@
       var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) / k + 'px'; sub.style.overflowY = 'auto'; };
       if (first) {
         var b = bar.getBoundingClientRect(), above = b.top, below = roomH - r.top;
-        if (r.height > below + 0.5 && (r.height <= above || above > below)) {
+        // A bar as tall as the window (a zoomed page) may leave a list no room on either side. In a
+        // page that scrolls (a menu frame does not) it opens above only where one entry fits, and
+        // below it is never squeezed under half the window: it goes on past the window's edge,
+        // where the page scrolls to it.
+        var scrolls = window.parent === window && sub.firstElementChild;
+        var entry = scrolls ? sub.firstElementChild.getBoundingClientRect().height : 0;
+        var least = scrolls ? Math.min(r.height, roomH / 2) : 0;
+        if (r.height > below + 0.5 && (r.height <= above || above > below) && above >= entry) {
           sub.style.top = '';
           sub.classList.add('tvnr-up');
           var over = sub.parentNode.getBoundingClientRect().top - b.top;
           if (over > 0.5) sub.style.bottom = 'calc(100% + ' + over / k + 'px)';
           if (r.height > above) scroll(above);
         } else if (r.height > below + 0.5) {
-          scroll(below);
+          scroll(Math.max(below, least));
         }
       } else {
         if (r.bottom > roomH + 0.5) {
