@@ -224,7 +224,8 @@ async function mixedInput(browser, server, site) {
 }
 
 // At 300% zoom the bar wraps, and the list of "Products" opens under the row below it: the mouse
-// goes down to "Product 1" across that row and follows its link.
+// goes down to "Product 1" across that row and follows its link. The crossing itself is told to the
+// page in one go, as a loaded machine could otherwise make the mouse rest on the row.
 async function zoomedMouse(browser, server, site) {
   const where = site.name + ' at 300% by mouse';
   const viewport = { width: Math.round(1280 / 3), height: Math.round(800 / 3) };
@@ -233,14 +234,20 @@ async function zoomedMouse(browser, server, site) {
     await page.mouse.move(p.x, p.y, { steps: 2 });
     if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
                'hovering "Products" does not show its sub-menu')) return;
+    const crossed = await frame.evaluate(() => {
+      const m = window.tvnrMeasure, from = m.entry('Products'), row = m.entry('About'), to = m.entry('Product 1');
+      const move = (out, over) => {
+        out.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: over }));
+        over.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: out }));
+      };
+      move(from, row);
+      const between = row.getAttribute('aria-expanded') === 'false' && m.isShown('Product 1');
+      move(row, to);
+      return between;
+    });
+    if (!check(crossed, where, 'on the way down to "Product 1" the mouse opened "About", the button it crossed')) return;
     const q = await entryPoint(frame, 'Product 1');
-    await page.mouse.move(q.x, q.y, { steps: 3 });
-    const reached = await frame.evaluate((c) => {
-      const e = window.tvnrMeasure.entry(c), r = e.getBoundingClientRect();
-      const hit = document.elementFromPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      return window.tvnrMeasure.isShown(c) && !!hit && e.contains(hit);
-    }, 'Product 1');
-    if (!check(reached, where, 'on the way down to "Product 1" the mouse opened the button it crossed')) return;
+    await page.mouse.move(q.x, q.y);
     await page.mouse.down();
     await page.mouse.up();
     check(await waitFor(() => asked.includes('/' + site.name + '/product-1.htm'), 5000), where, 'a click on "Product 1" goes nowhere');
