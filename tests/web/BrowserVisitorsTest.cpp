@@ -179,10 +179,12 @@ protected:
 const QList<int> kEveryKind{pkMenuOnly, pkFramePages, pkNonFramePages, pkCdRom};
 
 // On a 360x640 phone and a tablet, both ways round, with touch and a mobile viewport: every entry
-// is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways;
-// at 200% zoom the menu grows; a Hebrew caption puts its "!" at its left end; a list with a caption
-// wider than a phone stays inside the window, its captions whole; in a right-to-left page the lists
-// open towards the left, and so do the arrow keys.
+// is reached by taps on a visitor's road, is large enough to hit and read, nothing scrolls sideways
+// (at 200% page zoom with a list open neither); at 200% zoom the menu grows, at 300% the mouse
+// reaches a list across the wrapped bar and a zoomed phone's list has room; touch, keyboard and
+// mouse in turn open what the last of them asks; a Hebrew caption puts its "!" at its left end; a
+// list with a caption wider than a phone stays inside the window, its captions whole; in a
+// right-to-left page the lists open towards the left, and so do the arrow keys.
 TEST_F(BrowserVisitors, PhonesAndTabletsByTouchZoomAndRightToLeftInChromium)
 {
     for (bool horizontal : {true, false}) {

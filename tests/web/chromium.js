@@ -152,6 +152,46 @@ async function sizes(browser, server, site, device) {
   });
 }
 
+// On the 360x640 phone with the page zoomed to 200%, the lists no longer fit where they open: moved
+// into the window, they leave the page nothing to scroll sideways.
+async function openLists(browser, server, site) {
+  const where = site.name + ' on the phone 360x640 at 200%';
+  const options = { ...TOUCH, viewport: { width: 180, height: 320 }, deviceScaleFactor: 4 };
+  await visit(browser, server, site, options, where, async (page, frame) => {
+    for (const [parent, first] of [['Products', 'Product 1'], ['About', 'Team']]) {
+      const p = await entryPoint(frame, parent);
+      await page.touchscreen.tap(p.x, p.y);
+      if (!check(await waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), first), 5000), where,
+                 'a tap on "' + parent + '" does not show its sub-menu')) return;
+      const scrolls = await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))).then(() => {
+        const d = document.scrollingElement || document.documentElement, fe = window.frameElement;
+        const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
+        return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
+      }));
+      check(!scrolls, where, 'with the list of "' + parent + '" open the page scrolls sideways (' + scrolls + ')');
+    }
+  });
+}
+
+// The 640x360 phone zoomed to 300%: the wrapped bar leaves the window no room under it, nor above it
+// for a whole entry. The list of "Products" shows an entry whole at least, and the page scrolls to
+// the last one, which a tap follows.
+async function shortWindow(browser, server, site) {
+  const where = site.name + ' on the phone 640x360 at 300%';
+  const options = { ...TOUCH, viewport: { width: 213, height: 120 }, deviceScaleFactor: 6 };
+  await visit(browser, server, site, options, where, async (page, frame, asked) => {
+    const p = await entryPoint(frame, 'Products');
+    await page.touchscreen.tap(p.x, p.y);
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'a tap on "Products" does not show its sub-menu')) return;
+    const high = await frame.evaluate(() => window.tvnrMeasure.box(window.tvnrMeasure.listOf(window.tvnrMeasure.entry('Products'))).height);
+    check(high >= 24, where, 'the open list of "Products" is ' + high.toFixed(1) + ' px high, less than an entry');
+    const q = await entryPoint(frame, 'Product 3');
+    await page.touchscreen.tap(q.x, q.y);
+    check(await waitFor(() => asked.includes('/' + site.name + '/product-3.htm'), 5000), where, 'a tap on "Product 3" goes nowhere');
+  });
+}
+
 // The smallest caption of the main buttons in device pixels, at a window of 1280x800 CSS px
 // zoomed by the factor (zoom shrinks the CSS px of the window and grows the device px of each).
 async function captionDevicePx(browser, server, site, zoom) {
@@ -159,6 +199,60 @@ async function captionDevicePx(browser, server, site, zoom) {
                site.name + ' at ' + zoom * 100 + '%', (page, frame) => frame.evaluate(() => Math.min(...window.tvnrMeasure
                  .entries().filter((e) => window.tvnrMeasure.shown(e))
                  .map((e) => window.tvnrMeasure.captionPx(e) * devicePixelRatio))));
+}
+
+// A hybrid laptop: a tap opens "Products", the keyboard goes into its list, then the mouse hovers
+// "About", whose list shows, each button telling whether its list is open.
+async function mixedInput(browser, server, site) {
+  const where = site.name + ' by touch, keyboard and mouse';
+  await visit(browser, server, site, { viewport: { width: 1280, height: 800 }, hasTouch: true }, where, async (page, frame) => {
+    const at = (caption) => entryPoint(frame, caption);
+    const state = () => frame.evaluate(() => ['Products', 'About'].map((c) => window.tvnrMeasure.entry(c).getAttribute('aria-expanded')));
+    const p = await at('Products');
+    await page.touchscreen.tap(p.x, p.y);
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'a tap on "Products" does not show its sub-menu')) return;
+    await page.keyboard.press(site.horizontal ? 'ArrowDown' : 'ArrowRight');
+    if (!check(await waitFor(() => frame.evaluate(() => document.activeElement.textContent.trim() === 'Product 1'), 5000), where,
+               'the arrow key does not go into the sub-menu a tap opened')) return;
+    const a = await at('About');
+    await page.mouse.move(a.x, a.y, { steps: 3 });
+    const shown = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Team') && !window.tvnrMeasure.isShown('Product 1')), 3000);
+    check(shown, where, 'the mouse on "About" does not show its sub-menu alone (the focus was in the one of "Products")');
+    const expanded = await state();
+    check(expanded.join() === 'false,true', where, 'aria-expanded of "Products" and "About" are ' + expanded.join(' and '));
+  });
+}
+
+// At 300% zoom the bar wraps, and the list of "Products" opens under the row below it: the mouse
+// goes down to "Product 1" across that row and follows its link. The crossing itself is told to the
+// page in one go, as a loaded machine could otherwise make the mouse rest on the row.
+async function zoomedMouse(browser, server, site) {
+  const where = site.name + ' at 300% by mouse';
+  const viewport = { width: Math.round(1280 / 3), height: Math.round(800 / 3) };
+  await visit(browser, server, site, { viewport, deviceScaleFactor: 3 }, where, async (page, frame, asked) => {
+    const p = await entryPoint(frame, 'Products');
+    await page.mouse.move(p.x, p.y, { steps: 2 });
+    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+               'hovering "Products" does not show its sub-menu')) return;
+    const crossed = await frame.evaluate(() => {
+      const m = window.tvnrMeasure, from = m.entry('Products'), row = m.entry('About'), to = m.entry('Product 1');
+      const move = (out, over) => {
+        out.dispatchEvent(new MouseEvent('mouseout', { bubbles: true, relatedTarget: over }));
+        over.dispatchEvent(new MouseEvent('mouseover', { bubbles: true, relatedTarget: out }));
+      };
+      move(from, row);
+      const between = row.getAttribute('aria-expanded') === 'false' && m.isShown('Product 1');
+      move(row, to);
+      return between;
+    });
+    if (!check(crossed, where, 'on the way down to "Product 1" the mouse opened "About", the button it crossed')) return;
+    const q = await entryPoint(frame, 'Product 1');
+    await page.mouse.move(q.x, q.y);
+    await page.mouse.down();
+    await page.mouse.up();
+    check(await waitFor(() => asked.includes('/' + site.name + '/product-1.htm'), 5000), where, 'a click on "Product 1" goes nowhere');
+  });
 }
 
 // "!" of a Hebrew caption is drawn at its left end, as the direction of its text puts it.
@@ -234,7 +328,11 @@ async function visitors(browser, server) {
       jobs.push(() => tapRoad(browser, server, site, device));
       jobs.push(() => sizes(browser, server, site, device));
     }
+    jobs.push(() => openLists(browser, server, site));
+    jobs.push(() => mixedInput(browser, server, site));
     if (site.horizontal) {
+      jobs.push(() => zoomedMouse(browser, server, site));
+      if (site.kind !== 1) jobs.push(() => shortWindow(browser, server, site));
       jobs.push(async () => {
         const at100 = await captionDevicePx(browser, server, site, 1);
         const at200 = await captionDevicePx(browser, server, site, 2);

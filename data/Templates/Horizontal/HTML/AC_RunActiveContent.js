@@ -509,6 +509,7 @@
     var timers = new Map();
     var quietFocus = false;   // focus moved back to a button that has just closed its sub-menu
     var touch = false;        // the last pointer was not a mouse
+    var crossing = null;      // a main button the mouse may only be crossing, and when it opens
 
     function submenuOf(item) { return item && item.querySelector(':scope > .tvnr-submenu'); }
     function linkOf(item) { return item && item.querySelector(':scope > a'); }
@@ -601,19 +602,35 @@
       }
     });
 
+    // The sub-menu of a wrapped bar opens under the whole bar (or above it): a main button in
+    // another row may lie between the open button and its sub-menu. The mouse crosses it on its
+    // way there, and opens it only when it stays there.
+    function onTheWay(item) {
+      var open = bar.querySelector(':scope > .tvnr-open');
+      if (vertical || !isMain(item) || !open || open === item) return false;
+      var r = item.getBoundingClientRect(), o = open.getBoundingClientRect();
+      var l = submenuOf(open).getBoundingClientRect();
+      return (r.top >= o.bottom - 0.5 && r.bottom <= l.top + 0.5) || (r.bottom <= o.top + 0.5 && r.top >= l.bottom - 0.5);
+    }
+
     // The mouse events that a browser makes up after a tap are no hover.
     bar.addEventListener('mouseover', function (ev) {
       var item = itemOf(ev.target);
       if (!item || touch) return;
+      if (crossing && crossing.item !== item) { clearTimeout(crossing.timer); crossing = null; }
       for (var p = item; p && p !== bar; p = p.parentNode) {
         if (timers.has(p)) { clearTimeout(timers.get(p)); timers.delete(p); }
       }
-      openOnly(item);
+      if (!onTheWay(item)) openOnly(item);
+      else if (!crossing) {
+        crossing = { item: item, timer: setTimeout(function () { crossing = null; openOnly(item); }, SUBMENU_CLOSE_DELAY) };
+      }
     });
 
     bar.addEventListener('mouseout', function (ev) {
       var item = itemOf(ev.target);
       if (!item || touch || (ev.relatedTarget && item.contains(ev.relatedTarget))) return;
+      if (crossing && crossing.item === item) { clearTimeout(crossing.timer); crossing = null; }
       for (var p = item; p && p !== bar; p = p.parentNode) {
         if (p.classList.contains('tvnr-item') && !(ev.relatedTarget && p.contains(ev.relatedTarget))) {
           (function (it) {
@@ -640,6 +657,9 @@
     });
 
     bar.addEventListener('focusout', function (ev) {
+      // A link hidden with the sub-menu the pointer has just closed loses the focus to nothing:
+      // that is no reason to close the one the pointer opened.
+      if (!ev.target.getClientRects().length) return;
       if (!ev.relatedTarget || !bar.contains(ev.relatedTarget)) closeAll();
     });
 
@@ -741,14 +761,21 @@
       var scroll = function (h) { sub.style.maxHeight = Math.max(h, 0) / k + 'px'; sub.style.overflowY = 'auto'; };
       if (first) {
         var b = bar.getBoundingClientRect(), above = b.top, below = roomH - r.top;
-        if (r.height > below + 0.5 && (r.height <= above || above > below)) {
+        // A bar as tall as the window (a zoomed page) may leave a list no room on either side. In a
+        // page that scrolls (a menu frame does not) it opens above only where one entry fits, and
+        // below it is never squeezed under half the window: it goes on past the window's edge,
+        // where the page scrolls to it.
+        var scrolls = window.parent === window && sub.firstElementChild;
+        var entry = scrolls ? sub.firstElementChild.getBoundingClientRect().height : 0;
+        var least = scrolls ? Math.min(r.height, roomH / 2) : 0;
+        if (r.height > below + 0.5 && (r.height <= above || above > below) && above >= entry) {
           sub.style.top = '';
           sub.classList.add('tvnr-up');
           var over = sub.parentNode.getBoundingClientRect().top - b.top;
           if (over > 0.5) sub.style.bottom = 'calc(100% + ' + over / k + 'px)';
           if (r.height > above) scroll(above);
         } else if (r.height > below + 0.5) {
-          scroll(below);
+          scroll(Math.max(below, least));
         }
       } else {
         if (r.bottom > roomH + 0.5) {
