@@ -919,6 +919,9 @@
   function fit(host, shown) {
     host.style.height = shown.givenHeight;
     var w = host.clientWidth, h = host.clientHeight;
+    // In a right-to-left page the lists open towards the left. Asked here, where the page is laid
+    // out already: asked before the menu is drawn, the page's style is worked out twice.
+    host.classList.toggle('tvnr-rtl', getComputedStyle(host).direction === 'rtl');
     var s = Math.min(1, w > 0 ? w / shown.width : 1, h > 0 ? h / shown.height : 1);
     var own = !shown.preview && (s < 1 || largerText(shown));
     shown.own = own;
@@ -1154,8 +1157,6 @@
         style.textContent = buildStyle(host.id, d);
         (document.head || host).appendChild(style);
         host.textContent = '';
-        // In a right-to-left page the lists open towards the left.
-        host.classList.toggle('tvnr-rtl', getComputedStyle(host).direction === 'rtl');
         var shown = draw(host, d);
         if (shown) {
           var refit = function () { fit(host, shown); };
