@@ -136,6 +136,7 @@ private:
 
 QStringList FilesUnder(const QString &folder, const QString &prefix = QString())
 {
+    AwaitNfsLeftoversGone(folder);
     QStringList out;
     for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         if (fi.isDir())

@@ -26,6 +26,7 @@ namespace {
 
 QStringList FilesUnder(const QString &folder)
 {
+    AwaitNfsLeftoversGone(folder);
     QStringList out;
     const QDir dir(folder);
     for (const QFileInfo &fi : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden,

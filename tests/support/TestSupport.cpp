@@ -85,6 +85,16 @@ void WriteFileBytes(const QString &path, const QByteArray &bytes)
 
 QString ShippedDataDir() { return QStringLiteral(TOLVANAR_DATA_DIR) + QLatin1Char('/'); }
 
+void AwaitNfsLeftoversGone(const QString &folder)
+{
+    const auto gone = [&folder] {
+        QDirIterator it(folder, {QStringLiteral(".nfs*")}, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        return !it.hasNext();
+    };
+    QTest::qWaitFor(gone, 30000);
+}
+
 void CopyTree(const QString &from, const QString &to)
 {
     QDir().mkpath(to);

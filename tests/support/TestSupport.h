@@ -78,6 +78,11 @@ void WhenShown(std::function<void(T *)> act)
 // Copies a folder with its sub-folders (regular files and folders only).
 void CopyTree(const QString &from, const QString &to);
 
+// Waits (up to 30 s) until the folder holds none of the ".nfs…" files an NFS client keeps for a file
+// removed while open: it removes them only after the last descriptor is closed, and not at once.
+// One that stays is a descriptor still open, and the listing that follows shows it.
+void AwaitNfsLeftoversGone(const QString &folder);
+
 // Root writes wherever it likes: for the length of a scope the test acts as an unprivileged user,
 // so that read-only files and folders really are read-only. Does nothing when not run as root.
 class Unprivileged {
