@@ -38,13 +38,18 @@ QString claimOutput(SingleInstanceLock &lock, int &status)
 }
 
 // Whether the browser engine has started its helper processes, which it does once it is set up.
+// Threads and short-lived children may end between the listing and the read: what is gone is empty.
 bool EngineStarted(qint64 pid)
 {
+    const auto readIfThere = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
     const QString proc = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString &task : QDir(proc).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        for (const QByteArray &child : ReadFileBytes(proc + QLatin1Char('/') + task + QStringLiteral("/children")).split(' '))
+        for (const QByteArray &child : readIfThere(proc + QLatin1Char('/') + task + QStringLiteral("/children")).split(' '))
             if (!child.isEmpty()
-                && ReadFileBytes(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child))).contains("QtWebEngineProcess"))
+                && readIfThere(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(child.trimmed()))).contains("QtWebEngineProcess"))
                 return true;
     return false;
 }
