@@ -669,8 +669,8 @@
       var main = isMain(item);
       var across = main && !vertical;       // the bar runs along the line
       var handled = true;
-      // In a right-to-left page the arrows point the other way along the line.
-      var key = getComputedStyle(bar).direction !== 'rtl' ? ev.key :
+      // In a right-to-left page (fit() marks it) the arrows point the other way along the line.
+      var key = !bar.closest('.tvnr-rtl') ? ev.key :
           ev.key === 'ArrowRight' ? 'ArrowLeft' : ev.key === 'ArrowLeft' ? 'ArrowRight' : ev.key;
       switch (key) {
         case 'ArrowRight':
