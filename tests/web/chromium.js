@@ -235,6 +235,12 @@ async function zoomedMouse(browser, server, site) {
     await page.mouse.move(p.x, p.y, { steps: 2 });
     if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
                'hovering "Products" does not show its sub-menu')) return;
+    // In a frameset the list opens above the bar until the menu frame has grown for it.
+    const under = await waitFor(() => frame.evaluate(() => {
+      const m = window.tvnrMeasure;
+      return m.box(m.listOf(m.entry('Products'))).top >= m.box(m.entry('About')).bottom - 0.5;
+    }), 5000);
+    if (!check(under, where, 'the list of "Products" does not settle under the wrapped bar')) return;
     const crossed = await frame.evaluate(() => {
       const m = window.tvnrMeasure, from = m.entry('Products'), row = m.entry('About'), to = m.entry('Product 1');
       const move = (out, over) => {
