@@ -80,6 +80,13 @@ async function tapRoad(browser, server, site, device) {
   };
   const shown = (frame, caption) => waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), caption), 5000);
   const hidden = (frame, caption) => waitFor(() => frame.evaluate((c) => !window.tvnrMeasure.isShown(c), caption), 5000);
+  // In a frameset the menu frame grows for an open list a moment later, and the list moves under
+  // (or beside) its button: what lies where is known once it has.
+  const settled = (frame, caption) => waitFor(() => frame.evaluate(([c, horizontal]) => {
+    const m = window.tvnrMeasure, b = m.box(m.entry(c)), l = m.box(m.listOf(m.entry(c)));
+    return (horizontal ? l.top >= b.bottom - 0.5 : l.left >= b.right - 0.5) &&
+      l.bottom <= document.documentElement.clientHeight + 0.5 && l.right <= document.documentElement.clientWidth + 0.5;
+  }, [caption, site.horizontal]), 3000);
   await visit(browser, server, site, { viewport: device.viewport, ...TOUCH }, where, async (p, frame, r) => {
     page = p;
     requests = r;
@@ -88,6 +95,7 @@ async function tapRoad(browser, server, site, device) {
     await tap(frame, 'Products');
     if (!check(await shown(frame, 'Product 1'), where, 'a tap on "Products" (linked, _self) does not show its sub-menu')
         || !check(await frame.evaluate(() => window.tvnrStays === true), where, 'a tap on "Products" left the page')) return;
+    await settled(frame, 'Products');
     const outside = await frame.evaluate(() => window.tvnrMeasure.outsidePoint());
     const off = await frameOffset(frame);
     if (!check(outside, where, 'no room outside the menu to tap')) return;
@@ -100,6 +108,7 @@ async function tapRoad(browser, server, site, device) {
     if (!check(!asked('products.htm'), where, 'a first tap on "Products" followed its link')) return;
     await tap(frame, 'Products');
     if (!check(await shown(frame, 'Product 2'), where, 'a second visit of "Products" does not show its sub-menu')) return;
+    await settled(frame, 'Products');
     await tap(frame, 'Product 2');
     if (!check(await waitFor(() => asked('product-2.htm'), 5000), where, 'a tap on the sub-entry "Product 2" goes nowhere')) return;
     // That page (not found) is shown before the site is opened again.

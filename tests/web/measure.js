@@ -91,12 +91,22 @@ window.tvnrMeasure = (function () {
              atLeft: restLeft - left > right - restRight };
   }
   // A point of this document's window on nothing of the menu's entries or open lists.
+  // A point of the window clear of the menu by 16 px all round: a browser fits a tap to a link
+  // that lies that near.
   function outsidePoint() {
-    var w = document.documentElement.clientWidth, h = document.documentElement.clientHeight;
-    for (var y = h - 6; y > 4; y -= 12) {
-      for (var x = w - 6; x > 4; x -= 12) {
-        var hit = document.elementFromPoint(x, y);
-        if (hit && !hit.closest('nav')) return { x: x, y: y };
+    var w = document.documentElement.clientWidth, h = document.documentElement.clientHeight, near = 16;
+    var clear = function (x, y) {
+      for (var dy = -near; dy <= near; dy += near) {
+        for (var dx = -near; dx <= near; dx += near) {
+          var hit = document.elementFromPoint(x + dx, y + dy);
+          if (!hit || hit.closest('nav')) return false;
+        }
+      }
+      return true;
+    };
+    for (var y = h - near - 2; y >= near; y -= 8) {
+      for (var x = w - near - 2; x >= near; x -= 8) {
+        if (clear(x, y)) return { x: x, y: y };
       }
     }
     return null;
