@@ -35,7 +35,19 @@ function vnu(files) {
   return JSON.parse(run.stdout).messages;
 }
 
-// Every document of the page once the menu is drawn, as its markup.
+// The markup of each document at the moment its menu is drawn, before the first frame shows it.
+function keepFirstDrawn() {
+  const watch = new MutationObserver(() => {
+    if (document.querySelector('div.tvnr-menu[data-state="ready"]')) {
+      window.tvnrFirstDrawn = '<!DOCTYPE html>\n' + document.documentElement.outerHTML;
+      watch.disconnect();
+    }
+  });
+  watch.observe(document, { subtree: true, attributeFilter: ['data-state'] });
+}
+
+// Every document of the page once the menu is drawn, as its markup: as drawn at first and once
+// settled.
 async function drawn(page) {
   await lib.waitFor(async () => {
     for (const f of page.frames()) {
@@ -45,8 +57,10 @@ async function drawn(page) {
   }, 15000);
   const out = [];
   for (const f of page.frames()) {
-    out.push({ name: f === page.mainFrame() ? 'top' : await f.name(),
-               html: await f.evaluate(() => '<!DOCTYPE html>\n' + document.documentElement.outerHTML) });
+    const name = f === page.mainFrame() ? 'top' : await f.name();
+    out.push({ name: name, html: await f.evaluate(() => '<!DOCTYPE html>\n' + document.documentElement.outerHTML) });
+    const first = await f.evaluate(() => window.tvnrFirstDrawn);
+    if (first) out.push({ name: name + '~first', html: first });
   }
   return out;
 }
@@ -76,6 +90,7 @@ async function axe(page, where) {
         files.push(copy);
       }
       const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+      await context.addInitScript(keepFirstDrawn);
       const page = await context.newPage();
       try {
         await page.goto(server.url(site.page));

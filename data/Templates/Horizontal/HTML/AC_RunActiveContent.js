@@ -988,6 +988,16 @@
     host.appendChild(btn);
   }
 
+  // A picture takes its place in parent when it loads, after the menu's first frame; until then a
+  // comment holds its place, as an img without an address is no valid markup.
+  function pictureLater(parent, img, url, later) {
+    var spot = parent.appendChild(document.createComment(''));
+    later.push(function () {
+      img.src = url;
+      parent.replaceChild(img, spot);
+    });
+  }
+
   function drawIcons(host, d, later) {
     if (!d.icons.items.length) return;
     var bar = document.createElement('div');
@@ -1007,10 +1017,9 @@
       var name = label || (href ? pageText(String(it.href)).trim() : '');
       if (name) a.setAttribute('aria-label', name);
       var img = document.createElement('img');
-      later.push(function () { img.src = it.url; });
       img.alt = label;
       img.style.opacity = String(it.alpha / 100);
-      a.appendChild(img);
+      pictureLater(a, img, it.url, later);
       bar.appendChild(a);
     });
     host.appendChild(bar);
@@ -1062,10 +1071,9 @@
     if (d.logo && d.logo.url && isPicture(d.logo.url)) {
       var logo = document.createElement('img');
       logo.className = 'tvnr-abs tvnr-logo';
-      later.push(function () { logo.src = d.logo.url; });
       logo.alt = '';
       place(logo, d.logo.x, d.logo.y);
-      layer.appendChild(logo);
+      pictureLater(layer, logo, d.logo.url, later);
     }
     [['title', d.title], ['desc', d.desc]].forEach(function (pair) {
       if (!pair[1] || !pair[1].text) return;
