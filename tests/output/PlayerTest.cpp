@@ -1259,7 +1259,7 @@ TEST(Player, AFocusedLinkShowsARingOnAnyDesignAtEveryScale)
         };
         // Nothing focused, once the icon's picture is drawn.
         ASSERT_TRUE(b.waitFor(QStringLiteral("(function(){var i=document.querySelector('.tvnr-icons img');"
-                                             "return i.complete && i.naturalWidth > 0;})()")));
+                                             "return !!i && i.complete && i.naturalWidth > 0;})()")));
         const QRect icon = boxOf(QStringLiteral(".tvnr-icons a"));
         QImage before;
         ASSERT_TRUE(QTest::qWaitFor([&] {
