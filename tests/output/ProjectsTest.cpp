@@ -262,6 +262,21 @@ protected:
             found.insert(prog.read("Templates/Horizontal/" + QString::fromLatin1(file).arg(id)).left(2));
         return found;
     }
+    // Installs v2 over v1 and back, over and over in a child, and kills it half-way through either;
+    // the version of "tvmflt001" that install replaced (its menu is copied first), "" when none was
+    // caught.
+    QByteArray KillAnInstallHalfWay(const QString &v1, const QString &v2)
+    {
+        QByteArray replaced;
+        const bool killed = KillMidway([&] { install(v2), install(v1); }, [&] {
+            const QByteArray first = prog.read("Templates/Horizontal/Menus/tvmflt001.swf").left(2);
+            if (Versions("tvmflt001").size() != 2 || (first != "v1" && first != "v2"))
+                return false;
+            replaced = first == "v2" ? "v1" : "v2";
+            return true;
+        });
+        return killed ? replaced : QByteArray();
+    }
     void open()
     {
         host.openAnswers.push_back(prog.file("Projects/p.tvp"));
@@ -747,9 +762,10 @@ TEST_F(Projects, AnUndoStillToBeDoneIsNeverSkippedNorOvertakenWhateverLocksAnoth
         return held;
     });
     ASSERT_TRUE(holder->Ready());
-    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    const QByteArray replaced = KillAnInstallHalfWay(v1, v2);
+    ASSERT_FALSE(replaced.isEmpty());
     open();
-    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{"v1"});
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{replaced});
     EXPECT_EQ(ExceptionText([&] { install(v3); }), QString());
     holder.reset();
     open();
@@ -764,7 +780,8 @@ TEST_F(Projects, AnUndoThatCannotBeDoneNowIsToldOnceAndHoldsInstallsBackUntilDon
     const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
     const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
     install(v1);
-    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    const QByteArray replaced = KillAnInstallHalfWay(v1, v2);
+    ASSERT_FALSE(replaced.isEmpty());
     const QStringList backups = QDir(prog.path()).entryList({".tolvanar-backup-*"}, QDir::Dirs | QDir::Hidden);
     ASSERT_EQ(backups.size(), 1);
     // Its journal cannot be written now.
@@ -780,7 +797,7 @@ TEST_F(Projects, AnUndoThatCannotBeDoneNowIsToldOnceAndHoldsInstallsBackUntilDon
     unmount.dismiss();
     ASSERT_EQ(umount2(folder.constData(), 0), 0);
     open();
-    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{"v1"});
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{replaced});
     EXPECT_FALSE(prog.exists(backups[0]));
 }
 
@@ -973,9 +990,10 @@ TEST_P(ProjectsOnAFileSystemLike, SavesLeaveNothingAndWhatAKilledSaveOrInstallLe
     const QString v1 = package("v1.tvm", {{"tvmflt001", "v1"}});
     const QString v2 = package("v2.tvm", {{"tvmflt001", "v2"}});
     install(v1);
-    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    const QByteArray replaced = KillAnInstallHalfWay(v1, v2);
+    ASSERT_FALSE(replaced.isEmpty());
     open();
-    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{replaced});
     EXPECT_EQ(Leftovers(prog.path()), QStringList());
     EXPECT_EQ(box.texts().filter("half-way") + box.texts().filter("set aside"), QStringList());
 }
@@ -1007,9 +1025,10 @@ TEST_F(Projects, OnAShareThatShowsEveryFileAsAnotherUsersTheProgramKnowsWhatItLe
 
     install(v1);
     EXPECT_EQ(leftovers(prog.path()), QStringList());
-    ASSERT_TRUE(KillMidway([&] { install(v2), install(v1); }, [&] { return Versions("tvmflt001").size() == 2; }));
+    const QByteArray replaced = KillAnInstallHalfWay(v1, v2);
+    ASSERT_FALSE(replaced.isEmpty());
     open();
-    EXPECT_EQ(Versions("tvmflt001").size(), 1);
+    EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{replaced});
     install(v2);
     EXPECT_EQ(Versions("tvmflt001"), QSet<QByteArray>{"v2"});
     EXPECT_EQ(leftovers(prog.path()), QStringList());
