@@ -17,6 +17,20 @@ const DEVICES = [
 
 function centre(b) { return { x: b.x + b.width / 2, y: b.y + b.height / 2 }; }
 
+// Whether the entry with the caption shows within five seconds.
+function shown(frame, caption) {
+  return waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), caption), 5000);
+}
+
+// How a document scrolls sideways ('' when it does not); a frame that may not scroll does not.
+function scrollsSideways(f) {
+  return f.evaluate(() => {
+    const d = document.scrollingElement || document.documentElement, fe = window.frameElement;
+    const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
+    return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
+  });
+}
+
 // Where an entry of the menu frame is on the page, scrolled into view first (a bar may scroll
 // within itself), once it stays put from one drawn frame to the next (an opened list may make the
 // menu frame grow and the menu be drawn anew).
@@ -78,7 +92,6 @@ async function tapRoad(browser, server, site, device) {
     if (!p) throw new Error('"' + caption + '" is not on the page');
     await page.touchscreen.tap(p.x, p.y);
   };
-  const shown = (frame, caption) => waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), caption), 5000);
   const hidden = (frame, caption) => waitFor(() => frame.evaluate((c) => !window.tvnrMeasure.isShown(c), caption), 5000);
   // In a frameset the menu frame grows for an open list a moment later, and the list moves under
   // (or beside) its button: what lies where is known once it has.
@@ -148,12 +161,7 @@ async function sizes(browser, server, site, device) {
           small.slice(0, 2).join(', '));
     for (const f of page.frames()) {
       const name = f === page.mainFrame() ? 'the page' : 'frame ' + (await f.name());
-      const scrolls = await f.evaluate(() => {
-        const d = document.scrollingElement || document.documentElement;
-        const fe = window.frameElement;
-        const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
-        return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
-      });
+      const scrolls = await scrollsSideways(f);
       check(!scrolls, where, name + ' scrolls sideways (' + scrolls + ')');
       check(await f.evaluate(() => !!document.querySelector('meta[name="viewport"]')), where,
             name + ' (' + f.url().split('/').pop() + ') has no viewport line');
@@ -170,13 +178,9 @@ async function openLists(browser, server, site) {
     for (const [parent, first] of [['Products', 'Product 1'], ['About', 'Team']]) {
       const p = await entryPoint(frame, parent);
       await page.touchscreen.tap(p.x, p.y);
-      if (!check(await waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), first), 5000), where,
-                 'a tap on "' + parent + '" does not show its sub-menu')) return;
-      const scrolls = await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))).then(() => {
-        const d = document.scrollingElement || document.documentElement, fe = window.frameElement;
-        const fixed = fe && /^no$/i.test(fe.getAttribute('scrolling') || '');
-        return !fixed && d.scrollWidth > d.clientWidth + 1 ? d.scrollWidth + ' > ' + d.clientWidth : '';
-      }));
+      if (!check(await shown(frame, first), where, 'a tap on "' + parent + '" does not show its sub-menu')) return;
+      await frame.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const scrolls = await scrollsSideways(frame);
       check(!scrolls, where, 'with the list of "' + parent + '" open the page scrolls sideways (' + scrolls + ')');
     }
   });
@@ -191,7 +195,7 @@ async function shortWindow(browser, server, site) {
   await visit(browser, server, site, options, where, async (page, frame, asked) => {
     const p = await entryPoint(frame, 'Products');
     await page.touchscreen.tap(p.x, p.y);
-    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+    if (!check(await shown(frame, 'Product 1'), where,
                'a tap on "Products" does not show its sub-menu')) return;
     const high = await frame.evaluate(() => window.tvnrMeasure.box(window.tvnrMeasure.listOf(window.tvnrMeasure.entry('Products'))).height);
     check(high >= 24, where, 'the open list of "Products" is ' + high.toFixed(1) + ' px high, less than an entry');
@@ -219,15 +223,15 @@ async function mixedInput(browser, server, site) {
     const state = () => frame.evaluate(() => ['Products', 'About'].map((c) => window.tvnrMeasure.entry(c).getAttribute('aria-expanded')));
     const p = await at('Products');
     await page.touchscreen.tap(p.x, p.y);
-    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+    if (!check(await shown(frame, 'Product 1'), where,
                'a tap on "Products" does not show its sub-menu')) return;
     await page.keyboard.press(site.horizontal ? 'ArrowDown' : 'ArrowRight');
     if (!check(await waitFor(() => frame.evaluate(() => document.activeElement.textContent.trim() === 'Product 1'), 5000), where,
                'the arrow key does not go into the sub-menu a tap opened')) return;
     const a = await at('About');
     await page.mouse.move(a.x, a.y, { steps: 3 });
-    const shown = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Team') && !window.tvnrMeasure.isShown('Product 1')), 3000);
-    check(shown, where, 'the mouse on "About" does not show its sub-menu alone (the focus was in the one of "Products")');
+    const alone = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Team') && !window.tvnrMeasure.isShown('Product 1')), 3000);
+    check(alone, where, 'the mouse on "About" does not show its sub-menu alone (the focus was in the one of "Products")');
     const expanded = await state();
     check(expanded.join() === 'false,true', where, 'aria-expanded of "Products" and "About" are ' + expanded.join(' and '));
   });
@@ -242,7 +246,7 @@ async function zoomedMouse(browser, server, site) {
   await visit(browser, server, site, { viewport, deviceScaleFactor: 3 }, where, async (page, frame, asked) => {
     const p = await entryPoint(frame, 'Products');
     await page.mouse.move(p.x, p.y, { steps: 2 });
-    if (!check(await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Product 1')), 5000), where,
+    if (!check(await shown(frame, 'Product 1'), where,
                'hovering "Products" does not show its sub-menu')) return;
     // In a frameset the list opens above the bar until the menu frame has grown for it.
     const under = await waitFor(() => frame.evaluate(() => {
@@ -384,7 +388,7 @@ async function frameset(browser, server) {
         await page.mouse.move(p.x, p.y, { steps: 4 });
       };
       await at('Main 4');
-      const opened = await waitFor(() => frame.evaluate(() => window.tvnrMeasure.isShown('Entry 4.1')), 5000);
+      const opened = await shown(frame, 'Entry 4.1');
       if (!check(opened, where, 'hovering "Main 4" does not open its list')) return;
       // The frameset grows the menu frame for the open list a moment after it opens; what counts is
       // where the list stays once the frame has its room.
@@ -440,7 +444,7 @@ async function rightFrame(browser, server) {
       for (const [caption, shows] of [['Products', 'Garden'], ['Services', 'Repairs']]) {
         const p = await entryPoint(frame, caption);
         await page.mouse.move(p.x, p.y);
-        if (!check(await waitFor(() => frame.evaluate((c) => window.tvnrMeasure.isShown(c), shows), 5000), where,
+        if (!check(await shown(frame, shows), where,
                    'hovering "' + caption + '" does not show "' + shows + '"')) return;
         // The frameset answers the list's opening a moment later: the pointer stays on the entry.
         const moved = await waitFor(async () => {

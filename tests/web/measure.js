@@ -90,7 +90,6 @@ window.tvnrMeasure = (function () {
     return { found: true, left: left, right: right, restLeft: restLeft, restRight: restRight,
              atLeft: restLeft - left > right - restRight };
   }
-  // A point of this document's window on nothing of the menu's entries or open lists.
   // A point of the window clear of the menu by 16 px all round: a browser fits a tap to a link
   // that lies that near.
   function outsidePoint() {
